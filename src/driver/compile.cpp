@@ -1,0 +1,38 @@
+// The compile phases of one source file, in their fixed order.
+#include "diag/diag.h"
+#include "driver/driver.h"
+#include "driver/internal.h"
+#include "source/source.h"
+
+namespace {
+
+void resolveSourceName() {
+  if (!run.optForceInternal) run.internalSource = hasInternalExtension(run.sourcePath);
+  const char* extension = run.optBurnIn ? ".ui" : run.internalSource ? ".si" : ".s";
+  std::string base = run.sourcePath;
+  resolveFileName(run.sourcePath, base, extension, false);
+}
+
+void resolveOutputNames() {
+  run.outputPath.clear();
+  resolveFileName(run.outputPath, run.sourcePath, run.optCExport ? ".c" : ".mac", true);
+  if (run.optCExport) {
+    run.headerPath.clear();
+    resolveFileName(run.headerPath, run.sourcePath, ".h", true);
+  }
+}
+
+}  // namespace
+
+void compile() {
+  resolveSourceName();
+  if (openSource(run.sourcePath) < 0) return;
+  run.sourceOpened = true;
+  printNewLine();
+  printFileHeader(0);
+  resolveOutputNames();
+  std::string base = run.sourcePath;
+  resolveFileName(run.mapPath, base, ".map", false);
+  if (run.optMapFile) createMapFile(run.mapPath);
+  if (files.slots[0].inUse) setDeleteOnClose(0, false);
+}

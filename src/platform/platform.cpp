@@ -1,0 +1,371 @@
+// POSIX implementation of the platform layer.
+#include "platform/platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+int lastDeleteErrno = 0;
+
+char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (foldLower(a[i]) != foldLower(b[i])) return false;
+  return true;
+}
+
+std::string withSlashes(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+// Windows ignores dots that end a file name ("out." names "out").
+void dropFinalDots(std::string& name) {
+  size_t slash = name.find_last_of('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string last = name.substr(start);
+  if (last.empty() || last == "." || last == "..") return;
+  while (name.size() > start && name.back() == '.') name.pop_back();
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> sortedEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    names.push_back(n);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool wildcardMatch(const char* pattern, const char* name) {
+  // Iterative matcher with backtracking to the last "*".
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*pattern == '?' || (*pattern != '*' && foldLower(*pattern) == foldLower(*name))) {
+      ++pattern;
+      ++name;
+    } else if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == 0;
+}
+
+void toDos(const struct tm& t, uint16_t& date, uint16_t& time) {
+  int year = t.tm_year + 1900 - 1980;
+  if (year < 0) year = 0;
+  date = uint16_t(t.tm_mday + (t.tm_mon + 1) * 32 + year * 512);
+  time = uint16_t(t.tm_sec / 2 + t.tm_min * 32 + t.tm_hour * 2048);
+}
+
+struct Search {
+  bool open = false;
+  std::string dir;
+  std::vector<std::string> matches;
+  size_t next = 0;
+};
+std::vector<Search> searches;
+
+bool fillEntry(Search& s, FoundEntry& entry) {
+  while (s.next < s.matches.size()) {
+    const std::string& n = s.matches[s.next++];
+    std::string full = s.dir.empty() ? n : s.dir + "/" + n;
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0) continue;
+    entry.name = n;
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    entry.isHidden = !n.empty() && n[0] == '.';
+    struct tm local;
+    time_t mtime = st.st_mtime;
+    localtime_r(&mtime, &local);
+    toDos(local, entry.dosDate, entry.dosTime);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string nativeName(const std::string& name) {
+  std::string path = withSlashes(name);
+  dropFinalDots(path);
+  if (path.empty() || exists(path)) return path;
+  // Resolve component by component; the first one missing under any spelling ends it.
+  std::string result;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    std::string comp = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    std::string candidate = result.empty() ? comp : (result.back() == '/' ? result + comp : result + "/" + comp);
+    if (!comp.empty() && comp != "." && comp != ".." && !exists(candidate)) {
+      std::string dir = result.empty() ? "." : result;
+      for (const std::string& entry : sortedEntries(dir)) {
+        if (equalsIgnoringCase(entry, comp)) {
+          candidate = result.empty() ? entry : (result.back() == '/' ? result + entry : result + "/" + entry);
+          break;
+        }
+      }
+      if (!exists(candidate)) return path;  // nothing to correct beyond this point
+    }
+    result = candidate;
+    if (slash == std::string::npos) break;
+    pos = slash + 1;
+    if (pos == path.size()) {
+      result += "/";
+      break;
+    }
+  }
+  return result;
+}
+
+int openFile(const std::string& name, char mode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case 'r': flags |= O_RDONLY; break;
+    case 'u': flags |= O_RDWR; break;
+    case 'w': flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    default: return -1;
+  }
+  std::string native = nativeName(name);
+  if (native.empty()) return -1;
+  int fd = open(native.c_str(), flags, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a directory is no file
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+long readFile(int handle, void* buffer, long count) {
+  long total = 0;
+  char* p = static_cast<char*>(buffer);
+  while (total < count) {
+    ssize_t n = read(handle, p + total, size_t(count - total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  return total;
+}
+
+long writeFile(int handle, const void* data, long count) {
+  long total = 0;
+  const char* p = static_cast<const char*>(data);
+  while (total < count) {
+    ssize_t n = write(handle, p + total, size_t(count - total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return total > 0 ? total : -1;
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  return total;
+}
+
+long seekFile(int handle, long offset, int origin) {
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  off_t r = lseek(handle, off_t(offset), whence);
+  return r < 0 ? -1 : long(r);
+}
+
+bool closeFile(int handle) { return close(handle) == 0; }
+
+bool deleteFile(const std::string& name) {
+  std::string native = nativeName(name);
+  if (unlink(native.c_str()) == 0) {
+    lastDeleteErrno = 0;
+    return true;
+  }
+  lastDeleteErrno = errno;
+  return false;
+}
+
+bool deleteFailedBecauseMissing() { return lastDeleteErrno == ENOENT || lastDeleteErrno == ENOTDIR; }
+
+bool renameFile(const std::string& from, const std::string& to) {
+  return rename(nativeName(from).c_str(), nativeName(to).c_str()) == 0;
+}
+
+bool isDirectory(const std::string& name) {
+  struct stat st;
+  std::string native = nativeName(name);
+  return !native.empty() && stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string currentDirectory() {
+  std::vector<char> buf(4096);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return "/";
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
+}
+
+std::string absolutePath(const std::string& name) {
+  std::string path = withSlashes(name);
+  bool trailingSlash = !path.empty() && path.back() == '/';
+  if (path.empty() || path[0] != '/') path = currentDirectory() + "/" + path;
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    std::string comp = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    if (comp == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!comp.empty() && comp != ".") {
+      parts.push_back(comp);
+    }
+    if (slash == std::string::npos) break;
+    pos = slash + 1;
+  }
+  std::string result;
+  for (const std::string& p : parts) result += "/" + p;
+  if (result.empty()) return "/";
+  if (trailingSlash) {
+    result += "/";
+  } else {
+    dropFinalDots(result);
+  }
+  return result;
+}
+
+int findFirst(const std::string& pattern, FoundEntry& entry) {
+  std::string path = withSlashes(pattern);
+  size_t slash = path.find_last_of('/');
+  Search s;
+  std::string filePattern = path;
+  if (slash != std::string::npos) {
+    s.dir = nativeName(path.substr(0, slash + 1));
+    if (s.dir.size() > 1 && s.dir.back() == '/') s.dir.pop_back();
+    filePattern = path.substr(slash + 1);
+  }
+  dropFinalDots(filePattern);
+  bool anyName = filePattern == "*.*";
+  for (const std::string& n : sortedEntries(s.dir))
+    if (anyName || wildcardMatch(filePattern.c_str(), n.c_str())) s.matches.push_back(n);
+  s.open = true;
+  if (!fillEntry(s, entry)) return -1;
+  for (size_t i = 0; i < searches.size(); ++i) {
+    if (!searches[i].open) {
+      searches[i] = std::move(s);
+      return int(i);
+    }
+  }
+  searches.push_back(std::move(s));
+  return int(searches.size() - 1);
+}
+
+bool findNext(int search, FoundEntry& entry) {
+  if (search < 0 || size_t(search) >= searches.size() || !searches[search].open) return false;
+  return fillEntry(searches[search], entry);
+}
+
+bool findClose(int search) {
+  if (search < 0 || size_t(search) >= searches.size() || !searches[search].open) return false;
+  searches[search] = Search();
+  return true;
+}
+
+void currentDosDateTimeUtc(uint16_t& date, uint16_t& time) {
+  time_t now = ::time(nullptr);
+  struct tm utc;
+  gmtime_r(&now, &utc);
+  toDos(utc, date, time);
+}
+
+bool stdoutIsConsole() { return isatty(1) != 0; }
+
+bool readConsoleLine(std::string& line) {
+  line.clear();
+  int c;
+  bool any = false;
+  while ((c = std::getchar()) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(char(c));
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  return any;
+}
+
+int runSelf(const std::vector<std::string>& args, int& errorNumber) {
+  std::fflush(stdout);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  int rc = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    errorNumber = rc;
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      errorNumber = errno;
+      return -1;
+    }
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int processId() { return int(getpid()); }
+
+const char* environment(const char* name) { return std::getenv(name); }
+
+void yieldProcessor() { sched_yield(); }
+
+void exitProcess(int status) {
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The platform layer: every operating-system service the compiler uses (files, directory
+// search, console, processes, environment, time). Nothing outside this folder includes a
+// system header for these services.
+//
+// Names given to this layer are Windows-style names: "\" counts as a separator, a final
+// "." is ignored, and a component that does not exist under its exact name is looked up
+// ignoring case, as the Windows file system would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Open modes of the file layer: 'r' read only, 'u' read/write of an existing file,
+// 'w' read/write, created or truncated.
+int openFile(const std::string& name, char mode);  // handle or -1
+long readFile(int handle, void* buffer, long count);         // bytes read or -1
+long writeFile(int handle, const void* data, long count);    // bytes written or -1
+long seekFile(int handle, long offset, int origin);          // new position or -1
+bool closeFile(int handle);
+bool deleteFile(const std::string& name);
+bool deleteFailedBecauseMissing();  // after deleteFile: the file did not exist
+bool renameFile(const std::string& from, const std::string& to);
+bool isDirectory(const std::string& name);
+
+// The name as the file system is asked for it: separators turned into "/", a final dot
+// dropped, each missing component replaced by its case-insensitive match.
+std::string nativeName(const std::string& name);
+
+std::string currentDirectory();
+// Current directory + "/" + name with "." and ".." folded; a name starting with a
+// separator is already absolute. A final "." of the last component is dropped.
+std::string absolutePath(const std::string& name);
+
+// Directory search. Entries are reported in byte order of their names; "*" and "?"
+// match within one directory ignoring case.
+struct FoundEntry {
+  std::string name;  // without directory
+  bool isDirectory = false;
+  bool isHidden = false;  // name begins with "."
+  uint16_t dosDate = 0;   // last write, local time
+  uint16_t dosTime = 0;
+};
+int findFirst(const std::string& pattern, FoundEntry& entry);  // search handle or -1
+bool findNext(int search, FoundEntry& entry);
+bool findClose(int search);
+
+void currentDosDateTimeUtc(uint16_t& date, uint16_t& time);
+
+bool stdoutIsConsole();
+// Reads one line from standard input without its line end; false at end of input.
+bool readConsoleLine(std::string& line);
+
+// Starts the running executable with the given arguments (argv[0] included) and waits.
+// Returns the child's exit status, or -1 with errorNumber set when it could not start.
+int runSelf(const std::vector<std::string>& args, int& errorNumber);
+int processId();
+const char* environment(const char* name);
+void yieldProcessor();
+[[noreturn]] void exitProcess(int status);
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+// The source reader: characters with line and column, read in blocks, with an include
+// stack whose seams the lexer never sees.
+#include <vector>
+
+#include "diag/diag.h"
+#include "driver/driver.h"
+#include "source/source.h"
+
+namespace {
+
+// Stands in for the reader once the main source has ended: every further read finds no
+// open file and reports "#include error".
+ReaderState ended;
+std::vector<std::string> sourceNames;
+
+void popSource() {
+  if (files.topSlot <= 0) {
+    reportInternal(DIAG_INCLUDE_ERROR);
+    return;
+  }
+  ReaderState* finished = reader;
+  int slot = files.topSlot;
+  closeFile(slot);
+  delete[] finished->buffer;
+  files.slots[slot].reader = nullptr;
+  --files.topSlot;
+  if (files.topSlot > 0 && files.slots[files.topSlot].reader) {
+    reader = files.slots[files.topSlot].reader;
+    run.internalSource = reader->savedInternal;
+    delete finished;
+  } else {
+    ended = *finished;
+    ended.buffer = nullptr;
+    ended.count = 0;
+    ended.position = 1;
+    ended.lastBlock = true;
+    ended.currentChar = END_OF_SOURCE;
+    ended.endOfSource = true;
+    reader = &ended;
+    delete finished;
+  }
+}
+
+}  // namespace
+
+ReaderState* reader = &ended;
+
+int openSource(const std::string& name, int file, int line, int column) {
+  reader->savedInternal = run.internalSource;
+  int slot = file >= 0 ? openFileAt(name, 'r', file, line, column) : openFile(name, 'r');
+  if (slot < 0) return -1;
+  sourceNames.push_back(name);
+  auto* state = new ReaderState();
+  state->buffer = new uint8_t[BLOCK_BUFFER + 1];
+  state->fileNumber = int(sourceNames.size()) - 1;
+  state->slot = slot;
+  files.slots[slot].reader = state;
+  reader = state;
+  if (!run.optForceInternal) run.internalSource = hasInternalExtension(name);
+  nextChar();
+  return slot;
+}
+
+void nextCharSlow() {
+  ReaderState* r = reader;
+  bool fileEnded = false;
+  if (r->position > r->count) {
+    if (r->lastBlock || !r->buffer) {
+      fileEnded = true;
+    } else {
+      long n = readFile(r->slot, r->buffer + 1, READ_BLOCK);
+      if (n < 0) n = 0;  // a failed read ends the file like its real end
+      if (n < READ_BLOCK) r->lastBlock = true;
+      r->count = int(n);
+      if (n == 0) {
+        fileEnded = true;
+      } else {
+        r->currentChar = r->buffer[1];
+        r->position = 2;
+      }
+    }
+  } else {
+    r->currentChar = r->buffer[r->position++];
+  }
+  if (fileEnded) {
+    r->currentChar = END_OF_SOURCE;
+    r->endOfSource = true;
+    popSource();
+  } else {
+    ++r->column;
+  }
+}
+
+int endOfLine() {
+  ReaderState* before = reader;
+  if (reader->currentChar == '\r') nextChar();
+  if (reader == before && reader->currentChar == '\n') nextChar();
+  if (reader == before) {
+    ++reader->line;
+    reader->column = 1;
+    reader->atLineStart = true;
+  }
+  return 1;
+}
+
+int skipEndOfLine() {
+  if (isLineEnd(reader->currentChar)) return endOfLine();
+  return 0;
+}
+
+std::string readRestOfLine(size_t maxChars) {
+  std::string text;
+  while (!isLineEnd(reader->currentChar) && reader->currentChar != END_OF_SOURCE && text.size() < maxChars) {
+    text.push_back(char(reader->currentChar));
+    nextChar();
+  }
+  skipEndOfLine();
+  return text;
+}
+
+std::string readRawLine() {
+  constexpr size_t RAW_LINE_MAX = 1024;
+  std::string text;
+  nextChar();
+  while (!isLineEnd(reader->currentChar)) {
+    if (reader->currentChar == END_OF_SOURCE && files.topSlot <= 0) {
+      nextChar();  // reading past the end of the main source: "#include error"
+      return text;
+    }
+    if (text.size() < RAW_LINE_MAX) text.push_back(char(reader->currentChar));
+    nextChar();
+  }
+  return text;
+}
+
+const std::string& sourceFileName(int fileNumber) {
+  static const std::string none;
+  if (fileNumber < 0 || size_t(fileNumber) >= sourceNames.size()) return none;
+  return sourceNames[size_t(fileNumber)];
+}
+
+int sourceFileCount() { return int(sourceNames.size()); }
+
+bool sourceOpen() { return reader != &ended; }

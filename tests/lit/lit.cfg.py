@@ -1,0 +1,21 @@
+# End-to-end tests: ZEL sources and shell scripts carrying their own RUN and CHECK lines.
+import os
+import lit.formats
+
+config.name = "kv32"
+config.test_format = lit.formats.ShTest(execute_external=True)
+config.suffixes = [".s", ".si", ".ui", ".test"]
+config.excludes = ["Inputs", "lit.cfg.py", "lit.site.cfg.py.in"]
+config.test_source_root = config.kv32_test_src
+config.test_exec_root = config.kv32_test_out
+
+path = os.pathsep.join([config.kv32_bin_dir, config.llvm_tools_dir, config.environment.get("PATH", os.environ["PATH"])])
+config.environment["PATH"] = path
+for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "TMPDIR"):
+    if var in os.environ:
+        config.environment[var] = os.environ[var]
+
+config.substitutions.append(("%kv32", os.path.join(config.kv32_bin_dir, "kv32")))
+config.substitutions.append(("%macdump", os.path.join(config.kv32_bin_dir, "macdump")))
+config.substitutions.append(("%macrun", os.path.join(config.kv32_bin_dir, "macrun")))
+config.substitutions.append(("%inputs", os.path.join(config.kv32_test_src, "Inputs")))
