@@ -1,0 +1,106 @@
+// The diagnostic funnel: line format, categories, file headers, switches and limits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diag/diag.h"
+
+namespace {
+
+struct RunEnded {};
+
+std::string fileNames(int n) { return n == 0 ? "main.s" : "inc.s"; }
+void throwOnExit() { throw RunEnded(); }
+
+class Report : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = diagHooks;
+    diag = DiagState();
+    diag.bannerShown = true;
+    diagHooks.fileName = fileNames;
+    diagHooks.exitRoutine = throwOnExit;
+    diagHooks.tokenPosition = nullptr;
+    testing::internal::CaptureStdout();
+  }
+  void TearDown() override {
+    diagHooks = saved;
+    diag = DiagState();
+  }
+  std::string output() { return testing::internal::GetCapturedStdout(); }
+  DiagHooks saved;
+};
+
+TEST_F(Report, LineFormatAndCategories) {
+  report(330, 0, 12, 5, "String not terminated");
+  report(7, 0, 1, 1, "Message directive: hi");
+  report(105, 0, 123456, 1234567, "String truncated");
+  EXPECT_EQ(output(),
+            "Error   2330  (12,5)     String not terminated\n"
+            "Note    0007  (1,1)      Message directive: hi\n"
+            "Warning 1105  (123456,1234String truncated\n");
+  EXPECT_EQ(diag.worstCategory, 2);
+  EXPECT_EQ(diag.errorCount, 1);
+  EXPECT_EQ(diag.messageCount, 3);
+}
+
+TEST_F(Report, FileHeadersFollowTheReportedFile) {
+  report(203, 1, 2, 3, "a");
+  report(203, 1, 3, 3, "b");
+  report(203, 0, 9, 1, "c");
+  EXPECT_EQ(output(),
+            "File: inc.s\n"
+            "Error   2203  (2,3)      a\n"
+            "Error   2203  (3,3)      b\n"
+            "File: main.s\n"
+            "Error   2203  (9,1)      c\n");
+}
+
+TEST_F(Report, ProgressLineIsEndedBeforeADiagnostic) {
+  printFileHeader(0);
+  printProgressDot();
+  report(1, 0, 4, 1, "'x' declared but never used");
+  EXPECT_EQ(output(), "File: main.s.\nNote    0001  (4,1)      'x' declared but never used\n");
+  EXPECT_FALSE(diag.progressLineOpen);
+}
+
+TEST_F(Report, DisabledWarningIsNeitherPrintedNorCounted) {
+  diag.warningDisabled[warningIndexOfName("declaredbutneverused")] = true;
+  report(1, 0, 1, 1, "x");
+  EXPECT_EQ(output(), "");
+  EXPECT_EQ(diag.messageCount, 0);
+  EXPECT_EQ(diag.worstCategory, 0);
+}
+
+TEST_F(Report, DowngradedModeShowsErrorsAsWarnings) {
+  diag.reportMode = 1;
+  reportAt(DIAG_BURN_IN_ERROR, 0, 0, 0, {"j32.exe"});
+  reportAt(DIAG_CONFIG_AREA_NOT_FOUND, 0, 0, 0);  // fatal code, but the run goes on
+  EXPECT_EQ(output(),
+            "Warning 1228  (0,0)      Error burning in configuration in 'j32.exe'\n"
+            "Warning 1320  (0,0)      Configuration area not found\n");
+  EXPECT_EQ(diag.worstCategory, 1);
+}
+
+TEST_F(Report, FatalCodeEndsTheRun) {
+  EXPECT_THROW(reportInFile(DIAG_OPEN_ERROR, {"x.s"}), RunEnded);
+  EXPECT_EQ(output(), "Error   2305  (0,0)      Error opening file 'x.s'\n");
+}
+
+TEST_F(Report, The257thDiagnosticEndsTheRun) {
+  for (int i = 0; i < 256; ++i) report(203, 0, 1, 1, "e");
+  EXPECT_EQ(diag.messageCount, 256);
+  EXPECT_THROW(report(203, 0, 2, 1, "last"), RunEnded);
+  std::string out = output();
+  EXPECT_NE(out.find("Error   2203  (2,1)      last\nToo many warnings/errors\n"), std::string::npos);
+}
+
+TEST(WarningTable, LookupsByCodeAndName) {
+  EXPECT_EQ(warningIndexOfCode(8), 17);
+  EXPECT_EQ(warningIndexOfCode(101), 8);
+  EXPECT_EQ(warningIndexOfCode(200), 0);
+  EXPECT_EQ(warningIndexOfName("InfiniteLoopDownToBy"), 17);
+  EXPECT_EQ(warningIndexOfName("nosuchwarning"), 0);
+}
+
+}  // namespace
