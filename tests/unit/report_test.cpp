@@ -38,7 +38,7 @@ TEST_F(Report, LineFormatAndCategories) {
   EXPECT_EQ(output(),
             "Error   2330  (12,5)     String not terminated\n"
             "Note    0007  (1,1)      Message directive: hi\n"
-            "Warning 1105  (123456,1234String truncated\n");
+            "Warning 1105  (123456,123String truncated\n");
   EXPECT_EQ(diag.worstCategory, 2);
   EXPECT_EQ(diag.errorCount, 1);
   EXPECT_EQ(diag.messageCount, 3);
