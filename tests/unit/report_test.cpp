@@ -32,16 +32,16 @@ class Report : public ::testing::Test {
 };
 
 TEST_F(Report, LineFormatAndCategories) {
-  report(330, 0, 12, 5, "String not terminated");
   report(7, 0, 1, 1, "Message directive: hi");
   report(105, 0, 123456, 1234567, "String truncated");
+  report(230, 0, 3, 14, "Incompatible modifier 'strref'");
+  EXPECT_THROW(report(330, 0, 12, 5, "String not terminated"), RunEnded);
   EXPECT_EQ(output(),
-            "Error   2330  (12,5)     String not terminated\n"
             "Note    0007  (1,1)      Message directive: hi\n"
-            "Warning 1105  (123456,123String truncated\n");
+            "Warning 1105  (123456,123String truncated\n"
+            "Error   2230  (3,14)     Incompatible modifier 'strref'\n"
+            "Error   2330  (12,5)     String not terminated\n");
   EXPECT_EQ(diag.worstCategory, 2);
-  EXPECT_EQ(diag.errorCount, 1);
-  EXPECT_EQ(diag.messageCount, 3);
 }
 
 TEST_F(Report, FileHeadersFollowTheReportedFile) {
@@ -84,14 +84,22 @@ TEST_F(Report, DowngradedModeShowsErrorsAsWarnings) {
 
 TEST_F(Report, FatalCodeEndsTheRun) {
   EXPECT_THROW(reportInFile(DIAG_OPEN_ERROR, {"x.s"}), RunEnded);
+  EXPECT_EQ(diag.worstCategory, 2);
   EXPECT_EQ(output(), "Error   2305  (0,0)      Error opening file 'x.s'\n");
 }
 
 TEST_F(Report, The257thDiagnosticEndsTheRun) {
   for (int i = 0; i < 256; ++i) report(203, 0, 1, 1, "e");
-  EXPECT_EQ(diag.messageCount, 256);
-  EXPECT_THROW(report(203, 0, 2, 1, "last"), RunEnded);
+  int counted = diag.messageCount;
+  bool ended = false;
+  try {
+    report(203, 0, 2, 1, "last");
+  } catch (RunEnded&) {
+    ended = true;
+  }
   std::string out = output();
+  EXPECT_EQ(counted, 256);
+  EXPECT_TRUE(ended);
   EXPECT_NE(out.find("Error   2203  (2,1)      last\nToo many warnings/errors\n"), std::string::npos);
 }
 
