@@ -80,6 +80,7 @@ void outOfMemory() { reportInFile(DIAG_OUT_OF_MEMORY); }
 
 void startUp() {
   std::set_new_handler(outOfMemory);
+  createReservedWords();
   diagHooks.bannerText = bannerText;
   diagHooks.fileName = fileNameOf;
   diagHooks.exitRoutine = exitRoutine;

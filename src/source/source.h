@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // ---- Source reader ----------------------------------------------------------------
 
@@ -57,6 +58,189 @@ const std::string& sourceFileName(int fileNumber);
 int sourceFileCount();
 // True while a source file is open (the include stack is not empty).
 bool sourceOpen();
+
+// ---- Lexer -------------------------------------------------------------------------
+
+// Token codes. 1 to 26 double as indexes into the operator table of the expression
+// parser, so their values are fixed.
+enum TokenCode : int32_t {
+  TK_INVALID = 0,  // an invalid character, delivered only while lexical errors are not reported
+  TK_IDENT = 1,    // an identifier that is no reserved word
+  TK_LBRACKET = 2,
+  TK_LPAREN = 3,
+  TK_TILDE = 4,
+  KW_NOT = 5,
+  KW_MOD = 6,
+  TK_SLASH = 7,
+  TK_STAR = 8,
+  TK_MINUS = 9,
+  TK_PLUS = 10,
+  KW_SHR = 11,
+  KW_SHL = 12,
+  TK_GT = 13,
+  TK_GE = 14,
+  TK_LE = 15,
+  TK_LT = 16,
+  TK_NE = 17,  // <>
+  TK_EQEQ = 18,
+  TK_AMP = 19,
+  TK_CARET = 20,
+  TK_BAR = 21,
+  KW_IN = 22,
+  KW_AND = 23,
+  KW_OR = 24,
+  TK_EQUAL = 25,
+  TK_COMMA = 26,
+  KW_BY = 28,
+  KW_DO,
+  KW_IF,
+  KW_ABS,
+  KW_ASC,
+  KW_CHR,
+  KW_DLL,
+  KW_END,
+  KW_FOR,
+  KW_IIF,
+  KW_MAX,
+  KW_MIN,
+  KW_STR,
+  KW_VAR,
+  KW_CASE,
+  KW_ELSE,
+  KW_GOTO,
+  KW_HALT,
+  KW_LOOP,
+  KW_MENU,
+  KW_PROC,
+  KW_WHEN,
+  KW_BREAK,
+  KW_COLOR,
+  KW_ENDDO,
+  KW_ENDIF,
+  KW_UNTIL,
+  KW_WHILE,
+  KW_BINARY,
+  KW_CFGINT,
+  KW_CFGSTR,
+  KW_CHRSET,
+  KW_CMDMAP,
+  KW_CONFIG,
+  KW_ELSEIF,
+  KW_ENDFOR,
+  KW_KEYDEF,
+  KW_LENGTH,
+  KW_PUBLIC,
+  KW_REPEAT,
+  KW_RETURN,
+  KW_SIZEOF,
+  KW_STRING,
+  KW_TABSET,
+  KW_DATADEF,
+  KW_ENDCASE,
+  KW_ENDLOOP,
+  KW_FORWARD,
+  KW_HELPDEF,
+  KW_INTEGER,
+  KW_KEYNAME,
+  KW_MENUBAR,
+  KW_CONSTANT,
+  KW_CONTINUE,
+  KW_ENDWHILE,
+  KW_REGISTER,
+  KW_ENDCONFIG,
+  KW_OTHERWISE,
+  KW_PROTECTED,  // 86
+  KW_DEFINED = 87,  // a reserved word only while a #if condition is read
+  TK_EOF = 89,      // end of the main source; delivered again on every later request
+  TK_COLON = 90,
+  TK_SEMICOLON = 91,
+  TK_KEY = 92,     // key literal: "<" at the start of a line, completed by readKeyText
+  TK_STRING = 93,
+  TK_NUMBER = 94,  // a number, also a _NAME_ predefined constant
+  TK_RPAREN = 95,
+  TK_RBRACKET = 96,
+  TK_DOT = 98,
+  TK_DOTDOT = 99,
+  TK_DOLLAR = 100,
+  TK_HASH = 102,
+  TK_PLUSEQ = 105,
+  TK_MINUSEQ = 106,
+};
+static_assert(KW_PROTECTED == 86);
+
+// Limits of the token text.
+constexpr int IDENT_MAX_CHARS = 64;    // longer identifiers keep their first 64 characters
+constexpr int NUMBER_MAX_CHARS = 33;   // longer number texts are cut before conversion
+constexpr int STRING_MAX_CHARS = 1023; // a string reaching 1024 characters is not terminated
+constexpr int KEY_TEXT_LIMIT = 1024;   // a key name reaching 1024 characters is not closed
+constexpr int RAW_LINE_MAX_CHARS = 1024;  // the text of a `$` line
+constexpr int TOKEN_TEXT_SIZE = 1026;  // the longest text with its NUL, and one to spare
+
+constexpr int RESERVED_WORD_COUNT = 66;
+
+// The current token. text is always NUL-terminated; length counts its characters and is
+// 0 for numbers (including predefined constants, whose text stays as written).
+struct Token {
+  char text[TOKEN_TEXT_SIZE];
+  int32_t length;
+  int32_t code;  // a TokenCode
+  int32_t value;  // of a number or predefined constant; 0 otherwise
+  int32_t startFile;  // source file number, line and column of the first character
+  int32_t startLine;
+  int32_t startColumn;
+  int32_t startDebugFile;  // the debugger-information file record current at the start
+};
+extern Token tok;
+extern Token savedTok;  // the token delivered after the inserted number one
+
+// While false, invalid characters come as TK_INVALID and unknown _NAME_ constants as 0,
+// both without a report (the preprocessor clears it while it evaluates a condition).
+extern bool reportLexErrors;
+// True while the preprocessor skips a false branch: no lexical error is reported and a
+// string ends at the end of its line.
+extern bool skippingText;
+// Number-one insertion: 2 = the number one comes next, 1 = then the saved token.
+extern int pendingInsert;
+
+struct HashTable;
+
+// Lexer start-up: fills the reserved-word table (once) and lets diagnostics find the
+// position of the current token.
+void createReservedWords();
+const HashTable* reservedWordTable();
+// "defined" is a reserved word (KW_DEFINED) only between these two calls.
+void addDefinedKeyword();
+void removeDefinedKeyword();
+// The text of a reserved word's code, or null.
+const char* keywordText(int code);
+
+// Reads the next token into tok and returns its code.
+int nextToken();
+// With the current token TK_KEY, TK_LT or TK_LE: reads the key name up to the closing ">"
+// into the token text and makes the token TK_KEY.
+void readKeyText();
+// Saves the current token; the next two nextToken calls deliver the number 1, then it.
+void insertNumberOne();
+// Collects letters, digits and "_" from the current character into the token text as a
+// TK_IDENT; characters after the first `limit` are consumed and dropped.
+void collectWord(int limit);
+// The `$` construct: skips the current character and puts the rest of the line (at most
+// RAW_LINE_MAX_CHARS characters) into the token text, with its length.
+void readRawLineIntoToken();
+
+// Converts a number: blanks and a sign, then decimal, a "0x" prefix, or an "h" or "b"
+// suffix when radix is 0; otherwise the given radix (2..36, else 10). Reads at most
+// maxChars characters when it is not 0. The number of characters used goes to *consumed.
+int32_t parseNumber(std::string_view text, int radix, int maxChars = 0, int* consumed = nullptr);
+
+// Fixed reporters at the current token.
+void reportSyntaxError();       // 346, 326 or "syntax error", by the kind of the token
+void reportInvalidCharacter();  // 346, fatal
+void reportUnexpectedEof();     // 326, fatal
+void reportUnknownKeyword();    // 203 with the token text
+// 326 "Unexpected end of file in <what> started at (line,column)", reported at the
+// reader's current line and column in the current token's file.
+void reportEofInside(const char* what, int line, int column);
 
 // ---- Preprocessor ------------------------------------------------------------------
 
