@@ -1,0 +1,313 @@
+// Jump emission and resolution on hand-built units: the short/long boundary, NOT folding,
+// threading, chains, the one-pass shortening order, program addresses and code removal.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "codegen/codegen.h"
+#include "diag/diag.h"
+#include "symbols/symbols.h"
+
+namespace {
+
+using Bytes = std::vector<int>;
+constexpr int FILL = OP_DUP;  // any one-byte instruction
+
+// The last move of the debugger line records.
+struct ShiftRecord {
+  int calls;
+  int32_t after, delta;
+} shifts;
+void recordShift(int32_t after, int32_t delta) { shifts = {shifts.calls + 1, after, delta}; }
+
+class FixupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    diag = DiagState{};
+    allocCodeBuffer();
+    resetUnitTable();
+    resetProgramTable();
+    compileContext = CTX_PROC;
+    valueContext = false;
+    shiftLineRecordsHook = nullptr;
+    shifts = {};
+  }
+  void TearDown() override { shiftLineRecordsHook = nullptr; }
+
+  static void fill(int n) {
+    for (int i = 0; i < n; ++i) emitOp(FILL);
+  }
+  static void beginUnitAt(int32_t pos) {
+    truncateCode(0);
+    fill(pos);
+    codeBuffer.unitStart = pos;
+    resetUnitTable();
+  }
+  static Bytes emitted(int32_t from = 0) {
+    Bytes out;
+    for (int32_t i = from; i < codeBuffer.codePos; ++i) out.push_back(codeBuffer.codeBytes[i]);
+    return out;
+  }
+  static Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  }
+};
+
+TEST_F(FixupTest, ShortFormsReachExactlyOneSignedByte) {
+  // A backward jump of -128 becomes short, -129 stays long.
+  for (int distance : {128, 129}) {
+    beginUnitAt(5);
+    int32_t head = codeBuffer.codePos;
+    fill(distance - 1);
+    emitJump(OP_JMP, head, false);
+    resolveUnit();
+    Bytes expected = concat({Bytes(5 + distance - 1, FILL),
+                             distance == 128 ? Bytes{OP_JMPS, 0x80} : Bytes{OP_JMP, 0x7F, 0xFF}});
+    EXPECT_EQ(emitted(), expected) << "backward " << distance;
+    EXPECT_EQ(codeBuffer.unitSize, int32_t(expected.size()) - 5);
+  }
+  // A forward jump whose displacement is 127 becomes short (the target moves down with the
+  // dropped byte); one of 128 stays long.
+  for (int displacement : {127, 128}) {
+    beginUnitAt(5);
+    int32_t chain = emitJump(OP_JZ, -1, false);
+    fill(displacement - 2);
+    resolveChain(unitFixups, chain, codeBuffer.codePos);
+    resolveUnit();
+    Bytes jump = displacement == 127 ? Bytes{OP_JZS, 126} : Bytes{OP_JZ, 128, 0};
+    EXPECT_EQ(emitted(), concat({Bytes(5, FILL), jump, Bytes(displacement - 2, FILL)})) << "forward " << displacement;
+  }
+  EXPECT_EQ(diag.errorCount, 0);
+}
+
+TEST_F(FixupTest, NotBeforeAConditionalJumpIsFoldedIntoIt) {
+  struct Case {
+    const char* name;
+    int op;
+    bool fold;
+    bool inValue;
+    Bytes code;  // after the condition's load, before resolution
+  };
+  const Case cases[] = {
+      {"JZ folded", OP_JZ, true, false, {OP_JNZ, 2, 0}},
+      {"JNZ folded", OP_JNZ, true, false, {OP_JZ, 2, 0}},
+      {"folding not asked", OP_JZ, false, false, {OP_NOT, OP_JZ, 2, 0}},
+      {"value context", OP_JZ, true, true, {OP_NOT, OP_JZ, 2, 0}},
+      {"JMP keeps the NOT", OP_JMP, true, false, {OP_NOT, OP_JMP, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    beginUnitAt(0);
+    valueContext = c.inValue;
+    emitIntLiteral(9);
+    emitOp(OP_NOT);
+    emitJump(c.op, -1, c.fold);
+    EXPECT_EQ(emitted(), concat({{OP_LDLITBYTE, 9}, c.code})) << c.name;
+    EXPECT_EQ(unitFixups.entries.back().kind, c.op) << c.name;  // the requested jump
+  }
+  valueContext = false;
+
+  // Resolved, the inverted jump takes its short form from the byte actually emitted.
+  beginUnitAt(0);
+  emitIntLiteral(9);
+  emitOp(OP_NOT);
+  int32_t exit = emitJump(OP_JZ, -1, true);
+  fill(2);
+  resolveChain(unitFixups, exit, codeBuffer.codePos);
+  resolveUnit();
+  EXPECT_EQ(emitted(), (Bytes{OP_LDLITBYTE, 9, OP_JNZS, 3, FILL, FILL}));
+}
+
+TEST_F(FixupTest, AJumpLandingOnAJumpIsThreaded) {
+  // while c: if x then break endif endwhile. The if's exit lands on the loop's back jump
+  // and goes straight to the loop head instead.
+  beginUnitAt(0);
+  int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
+  emitLoadSlot([] { Symbol s; s.address = -4; return s; }());
+  int32_t otherwise = emitJump(OP_JZ, -1, true);
+  int32_t breaks = emitJump(OP_JMP, -1, false);
+  resolveChain(unitFixups, otherwise, codeBuffer.codePos);
+  emitJump(OP_JMP, head, false);
+  resolveChain(unitFixups, breaks, codeBuffer.codePos);
+  resolveUnit();
+  EXPECT_EQ(emitted(), (Bytes{OP_LDLOCB, 0xFC, OP_JZS, 0xFD, OP_JMPS, 3, OP_JMPS, 0xF9}));
+
+  // Per condition: an earlier jump of kind `first` lands where a jump `second` begins.
+  enum Lands { SAME, PAST, HERE };  // where the second goes, just after it, unchanged
+  struct Case {
+    int first, second;
+    Lands lands;
+  };
+  const Case cases[] = {
+      {OP_JZ, OP_JZ, SAME},   {OP_JNZ, OP_JNZ, SAME}, {OP_JZ, OP_JMP, SAME}, {OP_JMP, OP_JMP, SAME},
+      {OP_JNZ, OP_JZ, PAST},  {OP_JZ, OP_JNZ, PAST},  {OP_JMP, OP_JZ, HERE},
+  };
+  for (const Case& c : cases) {
+    beginUnitAt(0);
+    emitJump(c.first, -1, false);
+    int32_t start = codeBuffer.codePos;
+    resolveChain(unitFixups, unitFixups.entries[0].dest, start);
+    int32_t target = emitJump(c.second, -1, false);
+    int32_t expected = c.lands == SAME ? target : c.lands == PAST ? start + 3 : start;
+    EXPECT_EQ(unitFixups.entries[0].dest, expected) << c.first << " then " << c.second;
+  }
+
+  // In value context nothing is threaded.
+  beginUnitAt(0);
+  emitJump(OP_JZ, -1, false);
+  resolveChain(unitFixups, unitFixups.entries[0].dest, codeBuffer.codePos);
+  valueContext = true;
+  emitJump(OP_JMP, -1, false);
+  valueContext = false;
+  EXPECT_EQ(unitFixups.entries[0].dest, 3);
+}
+
+TEST_F(FixupTest, ChainsCollectJumpsUntilTheirPlaceIsKnown) {
+  beginUnitAt(0);
+  int32_t chain = emitJump(OP_JMP, -1, false);
+  EXPECT_EQ(chain, FIRST_CHAIN);
+  fill(1);
+  EXPECT_EQ(emitJump(OP_JZ, chain, false), chain);  // joins the chain
+  fill(1);
+  EXPECT_EQ(newChain(unitFixups), FIRST_CHAIN - 1);
+  EXPECT_FALSE(chainHasEntries(codeBuffer.codePos));
+  resolveChain(unitFixups, chain, codeBuffer.codePos);
+  EXPECT_TRUE(chainHasEntries(codeBuffer.codePos));
+  emitOp(OP_RET);
+  resolveUnit();
+  EXPECT_EQ(emitted(), (Bytes{OP_JMPS, 5, FILL, OP_JZS, 2, FILL, OP_RET}));
+}
+
+TEST_F(FixupTest, ShorteningVisitsEachJumpOnceInTableOrder) {
+  // A: a forward jump of 128, in reach only after the two short jumps inside it have
+  // shrunk, stays long. C: a back jump of -130 at the end is seen after those two and so
+  // is measured as -128: short.
+  beginUnitAt(0);
+  int32_t a = emitJump(OP_JZ, -1, false);
+  for (int i = 0; i < 2; ++i) {
+    int32_t b = emitJump(OP_JMP, -1, false);
+    resolveChain(unitFixups, b, codeBuffer.codePos);
+    fill(1);
+  }
+  fill(129 - codeBuffer.codePos);
+  int32_t aTarget = codeBuffer.codePos;
+  emitJump(OP_JMP, 0, false);
+  resolveChain(unitFixups, a, aTarget);  // after C, so that A is not threaded onto it
+  resolveUnit();
+  Bytes expected = concat({{OP_JZ, 126, 0, OP_JMPS, 1, FILL, OP_JMPS, 1, FILL}, Bytes(118, FILL), {OP_JMPS, 0x80}});
+  EXPECT_EQ(emitted(), expected);
+  EXPECT_EQ(codeBuffer.codePos, 129);
+}
+
+TEST_F(FixupTest, ShorteningMovesRecordedPositionsInBothTables) {
+  shiftLineRecordsHook = recordShift;
+
+  beginUnitAt(3);
+  int32_t over = emitJump(OP_JZ, -1, false);
+  emitOp(OP_CALL);
+  int32_t proc = addProgramFixup(codeBuffer.codePos, -1);
+  emitWord(proc);
+  int32_t loopHead = codeBuffer.codePos;
+  markPosition(FIXUP_MARK, loopHead);
+  resolveChain(unitFixups, over, codeBuffer.codePos);
+  emitOp(OP_RET);
+  resolveUnit();
+  EXPECT_EQ(emitted(3), (Bytes{OP_JZS, 4, OP_CALL, 0xFC, 0xFF, OP_RET}));
+  EXPECT_EQ(programFixups.entries[0].origin, 6);
+  EXPECT_EQ(unitFixups.entries[1].dest, loopHead - 1);
+  EXPECT_EQ(shifts.calls, 1);
+  EXPECT_EQ(shifts.after, 4);
+  EXPECT_EQ(shifts.delta, -1);
+
+  // The procedure is placed later; its address is patched at the shifted operand.
+  resolveChain(programFixups, proc, 0x0102);
+  resolveProgram();
+  EXPECT_EQ(emitted(3), (Bytes{OP_JZS, 4, OP_CALL, 0x02, 0x01, OP_RET}));
+}
+
+TEST_F(FixupTest, RemovingAnEmptyFrameShiftsPendingProgramEntries) {
+  shiftLineRecordsHook = recordShift;
+
+  // proc P: FRAME 0; loop: CALL Later; endloop; RET. The frame turns out empty.
+  beginUnitAt(10);
+  emitInstruction(OP_FRAME, 0);
+  int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
+  emitOp(OP_CALL);
+  int32_t later = addProgramFixup(codeBuffer.codePos, -1);
+  emitWord(later);
+  emitJump(OP_JMP, head, false);
+  emitOp(OP_RET);
+  resolveUnit();
+  EXPECT_EQ(emitted(10), (Bytes{OP_FRAME, 0, 0, OP_CALL, 0xFC, 0xFF, OP_JMPS, 0xFC, OP_RET}));
+
+  removeCode(codeBuffer.unitStart, 3);
+  EXPECT_EQ(shifts.after, 10);
+  EXPECT_EQ(shifts.delta, -3);
+  EXPECT_EQ(codeBuffer.codePos, 16);
+  EXPECT_EQ(programFixups.entries[0].origin, 11);
+  EXPECT_EQ(unitFixups.entries[0].dest, 10);
+
+  // The unit is placed at 10 and another unit calls it, then the pending call is patched.
+  resolveChain(programFixups, later, 10);
+  resolveProgram();
+  EXPECT_EQ(diag.errorCount, 0);
+  EXPECT_EQ(emitted(0), concat({Bytes(10, FILL), {OP_CALL, 10, 0, OP_JMPS, 0xFC, OP_RET}}));
+}
+
+TEST_F(FixupTest, UnresolvableTablesAreReportedAndLeftAlone) {
+  // A chain never given a place: "Undefined Fixup".
+  beginUnitAt(0);
+  emitJump(OP_JMP, -1, false);
+  resolveUnit();
+  EXPECT_EQ(diag.errorCount, 1);
+
+  // Once an error has been counted nothing is resolved at all.
+  beginUnitAt(0);
+  int32_t chain = emitJump(OP_JMP, -1, false);
+  resolveChain(unitFixups, chain, codeBuffer.codePos);
+  resolveUnit();
+  EXPECT_EQ(emitted(), (Bytes{OP_JMP, 2, 0}));
+  EXPECT_EQ(diag.errorCount, 1);
+
+  // A back jump of 32767 is patched; one of 32768 is out of range.
+  for (int32_t distance : {32767, 32768}) {
+    diag = DiagState{};
+    beginUnitAt(0);
+    fill(distance - 1);
+    emitJump(OP_JMP, 0, false);
+    resolveUnit();
+    EXPECT_EQ(diag.errorCount, distance == 32767 ? 0 : 1) << distance;
+    if (distance == 32767) {
+      EXPECT_EQ(emitted(distance - 1), (Bytes{OP_JMP, 0x01, 0x80}));
+    }
+  }
+
+  // A program entry never resolved.
+  diag = DiagState{};
+  beginUnitAt(0);
+  emitOp(OP_CALL);
+  emitWord(addProgramFixup(codeBuffer.codePos, -1));
+  resolveProgram();
+  EXPECT_EQ(diag.errorCount, 1);
+
+  // Taking back a jump from an empty table is an internal error.
+  diag = DiagState{};
+  resetUnitTable();
+  dropLastFixup();
+  EXPECT_EQ(diag.errorCount, 1);
+}
+
+TEST_F(FixupTest, DiscardingAUnitDropsItsProgramEntries) {
+  beginUnitAt(4);
+  emitOp(OP_CALL);
+  emitWord(addProgramFixup(codeBuffer.codePos, -1));
+  emitOp(OP_RET);
+  discardUnitCode();
+  EXPECT_EQ(codeBuffer.codePos, 4);
+  EXPECT_EQ(codeBuffer.unitSize, 0);
+  resolveProgram();
+  EXPECT_EQ(diag.errorCount, 0);
+}
+
+}  // namespace
