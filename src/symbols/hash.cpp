@@ -132,6 +132,20 @@ HashTable* hashCreate(uint32_t flags) {
   return h;
 }
 
+void hashDestroy(HashTable* h) {
+  for (uint32_t i = 0; i < h->size; ++i) {
+    for (HashEntry* t = h->tab[i]; t;) {
+      HashEntry* next = t->next;
+      freeDatum(&t->key);
+      freeDatum(&t->value);
+      std::free(t);
+      t = next;
+    }
+  }
+  std::free(h->tab);
+  std::free(h);
+}
+
 HashFound hashFind(const HashTable* h, uint8_t keyTag, std::string_view key) {
   HashFound found{};
   found.hash = h->hashOf(key);

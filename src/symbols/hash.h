@@ -75,6 +75,8 @@ struct HashFound {
 
 // A new empty table of HASH_INITIAL_SIZE buckets.
 HashTable* hashCreate(uint32_t flags);
+// Frees the entries, their owned texts, the buckets and the table.
+void hashDestroy(HashTable* h);
 // Stores key (a text datum) and value. An existing key is reused unless duplicates are
 // allowed: its owned texts are freed and the new value replaces the old one. Returns 1.
 int hashInsert(HashTable* h, HashDatum key, HashDatum value);
