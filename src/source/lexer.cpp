@@ -443,7 +443,8 @@ void createReservedWords() {
   diagHooks.tokenPosition = tokenPosition;
   if (reservedWords) return;
   reservedWords = hashCreate(HASH_CASE_INSENSITIVE);
-  for (const ReservedWord& w : RESERVED_WORDS) hashInsert(reservedWords, hashOwned(w.text), hashInteger(w.code));
+  for (const ReservedWord& w : RESERVED_WORDS)
+    hashInsert(reservedWords, hashOwned(w.text), hashInteger(w.code));
 }
 
 const HashTable* reservedWordTable() { return reservedWords; }

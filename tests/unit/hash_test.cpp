@@ -79,7 +79,8 @@ TEST(Hash, RemoveWithinOneChain) {
     std::string k = "k" + std::to_string(i);
     if ((h->hashOf(k) & (h->size - 1)) == bucket) keys.push_back(k);
   }
-  for (size_t i = 0; i < keys.size(); ++i) hashInsert(h.get(), hashOwned(keys[i].c_str()), hashInteger(int(i) + 1));
+  for (size_t i = 0; i < keys.size(); ++i)
+    hashInsert(h.get(), hashOwned(keys[i].c_str()), hashInteger(int(i) + 1));
   EXPECT_EQ(1, h->usedBuckets);
   // The last inserted key sits at the head of the chain.
   EXPECT_EQ(nullptr, hashFind(h.get(), HASH_OWNED, keys[2]).previous);
@@ -120,7 +121,8 @@ TEST(Hash, GrowsOnlyAtTheCheckThatFindsEnoughEntries) {
 
 TEST(Hash, ShrinksButNeverBelow32Buckets) {
   Table h = makeTable(0);
-  for (int i = 0; i < 200; ++i) hashInsert(h.get(), hashOwned(("n" + std::to_string(i)).c_str()), hashInteger(i));
+  for (int i = 0; i < 200; ++i)
+    hashInsert(h.get(), hashOwned(("n" + std::to_string(i)).c_str()), hashInteger(i));
   ASSERT_EQ(256u, h->size);
   for (int i = 199; i >= 1; --i) hashRemove(h.get(), HASH_OWNED, "n" + std::to_string(i));
   EXPECT_EQ(32u, h->size);

@@ -23,8 +23,8 @@ struct Expected {
 };
 
 std::string describe(const Token& t) {
-  return "code " + std::to_string(t.code) + " text '" + t.text + "' value " + std::to_string(t.value) + " at (" +
-         std::to_string(t.startLine) + "," + std::to_string(t.startColumn) + ")";
+  return "code " + std::to_string(t.code) + " text '" + t.text + "' value " + std::to_string(t.value) +
+         " at (" + std::to_string(t.startLine) + "," + std::to_string(t.startColumn) + ")";
 }
 
 class Lexer : public ::testing::Test {
@@ -107,13 +107,15 @@ TEST_F(Lexer, TokenCodes) {
       {"A <> B", {TK_IDENT, TK_NE, TK_IDENT}},
       {"<> B", {TK_NE, TK_IDENT}},  // not equal even at the start of a line
       {"x<>>y", {TK_IDENT, TK_NE, TK_GT, TK_IDENT}},
-      {"x <= y >= z == w = v < u > t", {TK_IDENT, TK_LE, TK_IDENT, TK_GE, TK_IDENT, TK_EQEQ, TK_IDENT, TK_EQUAL,
-                                         TK_IDENT, TK_LT, TK_IDENT, TK_GT, TK_IDENT}},
+      {"x <= y >= z == w = v < u > t",
+       {TK_IDENT, TK_LE, TK_IDENT, TK_GE, TK_IDENT, TK_EQEQ, TK_IDENT, TK_EQUAL, TK_IDENT, TK_LT, TK_IDENT,
+        TK_GT, TK_IDENT}},
       {"a..b.c", {TK_IDENT, TK_DOTDOT, TK_IDENT, TK_DOT, TK_IDENT}},
-      {"+= -= + - * / & ^ | ~", {TK_PLUSEQ, TK_MINUSEQ, TK_PLUS, TK_MINUS, TK_STAR, TK_SLASH, TK_AMP, TK_CARET,
-                                 TK_BAR, TK_TILDE}},
-      {", ; : ( ) [ ] # $", {TK_COMMA, TK_SEMICOLON, TK_COLON, TK_LPAREN, TK_RPAREN, TK_LBRACKET, TK_RBRACKET,
-                             TK_HASH, TK_DOLLAR}},
+      {"+= -= + - * / & ^ | ~",
+       {TK_PLUSEQ, TK_MINUSEQ, TK_PLUS, TK_MINUS, TK_STAR, TK_SLASH, TK_AMP, TK_CARET, TK_BAR, TK_TILDE}},
+      {", ; : ( ) [ ] # $",
+       {TK_COMMA, TK_SEMICOLON, TK_COLON, TK_LPAREN, TK_RPAREN, TK_LBRACKET, TK_RBRACKET, TK_HASH,
+        TK_DOLLAR}},
       {"WHILE While while whilex", {KW_WHILE, KW_WHILE, KW_WHILE, TK_IDENT}},
       {"not mod shr shl in and or", {KW_NOT, KW_MOD, KW_SHR, KW_SHL, KW_IN, KW_AND, KW_OR}},
       {"by proc EndWhile protected", {KW_BY, KW_PROC, KW_ENDWHILE, KW_PROTECTED}},
@@ -140,11 +142,11 @@ TEST_F(Lexer, DefinedIsReservedOnlyOnRequest) {
 
 TEST_F(Lexer, TextsValuesAndPositions) {
   expectTokens("abc 12 0x1F\t'str' 0FFh 101b", {{TK_IDENT, "abc", 0, 1, 1},
-                                               {TK_NUMBER, "12", 12, 1, 5},
-                                               {TK_NUMBER, "0x1F", 31, 1, 8},
-                                               {TK_STRING, "str", 0, 1, 13},
-                                               {TK_NUMBER, "0FFh", 255, 1, 19},
-                                               {TK_NUMBER, "101b", 5, 1, 24}});
+                                                {TK_NUMBER, "12", 12, 1, 5},
+                                                {TK_NUMBER, "0x1F", 31, 1, 8},
+                                                {TK_STRING, "str", 0, 1, 13},
+                                                {TK_NUMBER, "0FFh", 255, 1, 19},
+                                                {TK_NUMBER, "101b", 5, 1, 24}});
   // A carriage return with a line feed, a lone line feed and a lone carriage return each
   // end one line.
   expectTokens("a\r\nb\nc\rd\n\ne", {{TK_IDENT, "a", 0, 1, 1},
@@ -156,23 +158,23 @@ TEST_F(Lexer, TextsValuesAndPositions) {
   expectTokens("a\x1a\x0c\tb", {{TK_IDENT, "a", 0, 1, 1}, {TK_IDENT, "b", 0, 1, 5}});
   // Strings: no escapes, the other quote inside, adjacent strings are two tokens.
   expectTokens("'ab''cd' \"it's\" 'say \"hi\"' ''", {{TK_STRING, "ab", 0, 1, 1},
-                                                        {TK_STRING, "cd", 0, 1, 5},
-                                                        {TK_STRING, "it's", 0, 1, 10},
-                                                        {TK_STRING, "say \"hi\"", 0, 1, 17},
-                                                        {TK_STRING, "", 0, 1, 28}});
+                                                     {TK_STRING, "cd", 0, 1, 5},
+                                                     {TK_STRING, "it's", 0, 1, 10},
+                                                     {TK_STRING, "say \"hi\"", 0, 1, 17},
+                                                     {TK_STRING, "", 0, 1, 28}});
   // Comments do not nest: the first closer ends the comment.
   expectTokens("a /* x /* y\n */ b */ c // d */\ne", {{TK_IDENT, "a", 0, 1, 1},
-                                                        {TK_IDENT, "b", 0, 2, 5},
-                                                        {TK_STAR, "*", 0, 2, 7},
-                                                        {TK_SLASH, "/", 0, 2, 8},
-                                                        {TK_IDENT, "c", 0, 2, 10},
-                                                        {TK_IDENT, "e", 0, 3, 1}});
+                                                      {TK_IDENT, "b", 0, 2, 5},
+                                                      {TK_STAR, "*", 0, 2, 7},
+                                                      {TK_SLASH, "/", 0, 2, 8},
+                                                      {TK_IDENT, "c", 0, 2, 10},
+                                                      {TK_IDENT, "e", 0, 3, 1}});
   expectTokens("/**/x/*/ */y", {{TK_IDENT, "x", 0, 1, 5}, {TK_IDENT, "y", 0, 1, 12}});
   // Predefined constants are numbers that keep their text.
   expectTokens("_ON_ _Non_Inclusive_ _ateol_ _kv32_", {{TK_NUMBER, "_ON_", 1, 1, 1},
-                                                         {TK_NUMBER, "_Non_Inclusive_", 2, 1, 6},
-                                                         {TK_NUMBER, "_ateol_", -1, 1, 22},
-                                                         {TK_NUMBER, "_kv32_", 1, 1, 30}});
+                                                       {TK_NUMBER, "_Non_Inclusive_", 2, 1, 6},
+                                                       {TK_NUMBER, "_ateol_", -1, 1, 22},
+                                                       {TK_NUMBER, "_kv32_", 1, 1, 30}});
   // Names that only begin or only end with "_" are identifiers.
   expectTokens("_on on_", {{TK_IDENT, "_on", 0, 1, 1}, {TK_IDENT, "on_", 0, 1, 5}});
 }
@@ -210,11 +212,8 @@ TEST_F(Lexer, KeyLiterals) {
     int nextCode;         // the token after the key
   };
   const Case cases[] = {
-      {"<Alt X> y", "Alt X", TK_IDENT},
-      {"<>>", ">", TK_EOF},              // the key ">"
-      {"<>> =", ">", TK_EQUAL},
-      {"<<>", "<", TK_EOF},
-      {"<a>>", "a", TK_GT},
+      {"<Alt X> y", "Alt X", TK_IDENT}, {"<>>", ">", TK_EOF},  // the key ">"
+      {"<>> =", ">", TK_EQUAL},         {"<<>", "<", TK_EOF}, {"<a>>", "a", TK_GT},
   };
   for (const Case& c : cases) {
     open(c.source);
