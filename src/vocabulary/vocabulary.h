@@ -1,8 +1,203 @@
 // The built-in vocabulary: commands, configuration variables, predefined constants and key names.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+
+struct ArgumentList;
+
+// ---- Built-in commands ------------------------------------------------------------
+
+// Call forms: bits 0-4 of BuiltinCommand::form.
+constexpr uint8_t CF_PLAIN = 0;       // ordinary call
+constexpr uint8_t CF_VARIANT = 1;     // no arguments; with arguments the next row is used
+constexpr uint8_t CF_QUERY = 2;       // Query(variable)
+constexpr uint8_t CF_TOGGLE = 3;      // Toggle(variable)
+constexpr uint8_t CF_SET = 4;         // Set(variable, value)
+constexpr uint8_t CF_QUERY_INT = 5;   // QueryInt(number)
+constexpr uint8_t CF_QUERY_STR = 6;   // QueryStr(number)
+constexpr uint8_t CF_SET_INT = 7;     // SetInt(number, value)
+constexpr uint8_t CF_SET_STR = 8;     // SetStr(number, value)
+constexpr uint8_t CF_TOGGLE_INT = 9;  // ToggleInt(number)
+constexpr uint8_t CF_PRINT = 10;      // Format, Message, Warn, Write, WriteLine: joined items
+constexpr uint8_t CF_FORM_MASK = 0x1F;
+constexpr uint8_t CF_REPEAT_BIT = 0x40;  // accepts an optional repeat count
+constexpr uint8_t CF_REPEAT = CF_PLAIN | CF_REPEAT_BIT;
+
+// One built-in command. The name index and findBuiltin rely on the table order.
+struct BuiltinCommand {
+  uint8_t internalOnly;           // 1: only known while an internal source is compiled
+  const char* name;               // as written in sources (at most 30 characters)
+  int32_t resultType;             // T_NONE, T_BOOL, T_INT, T_CHAR or T_STR
+  uint8_t resultMaxLength;        // string results: size of the temporary that receives it
+  int16_t code;                   // interpreter code; CODE_NOTHING: nothing emitted
+  uint8_t form;                   // call form, with CF_REPEAT_BIT
+  uint8_t optionalCount;          // trailing arguments that may be left out
+  const ArgumentList* arguments;  // null: no arguments (and the special forms)
+  const char* advice;             // non-null: no longer supported; text of error 227
+};
+
+constexpr int BUILTIN_COMMAND_COUNT = 811;
+constexpr int BUILTIN_NAME_MAX = 30;
+constexpr int16_t CODE_NOTHING = -1;  // Addr: the argument's address is the value
+
+// Command codes the compiler emits on its own, outside any row.
+constexpr int CODE_QUERY_INT = 768;
+constexpr int CODE_QUERY_STR = 769;
+constexpr int CODE_SET_INT = 770;
+constexpr int CODE_SET_STR = 771;
+constexpr int CODE_TOGGLE_INT = 772;
+constexpr int CODE_FORMAT_STRING = 787;  // string item with a width
+constexpr int CODE_FORMAT_NUMBER = 788;  // numeric item (width, or 0)
+constexpr int CODE_FORMAT_BASE = 799;    // numeric item with a base
+constexpr int CODE_FORMAT_FILL = 800;    // item with a fill character
+constexpr int CODE_WRITE = 274;
+constexpr int CODE_STR = 780;
+constexpr int CODE_KEY_NAME = 833;
+constexpr int CODE_CHR_SET = 854;
+
+// Every row in table order.
+std::span<const BuiltinCommand> builtinCommands();
+// The row's index in the table.
+int commandIndex(const BuiltinCommand& row);
+// The first row whose code is `code` (0 and CODE_NOTHING never match), or null; for
+// printing the names of disassembled command codes. Ignores the internal-only flag.
+const BuiltinCommand* findCommandByCode(int code);
+
+// ---- Configuration variables ------------------------------------------------------
+
+// Access flags of ConfigVariable::flags.
+constexpr uint16_t CV_NO_SET = 0x01;     // Set refuses it
+constexpr uint16_t CV_NO_QUERY = 0x02;   // Query refuses it
+constexpr uint16_t CV_NO_CONFIG = 0x04;  // the configuration section refuses it
+constexpr uint16_t CV_SETTABLE = 0x08;   // with CV_FUNCTION: Query emits code + 1, Set emits code
+constexpr uint16_t CV_FUNCTION = 0x10;   // read (and written) by command codes, not a slot
+
+struct ConfigVariable {
+  uint8_t internalOnly;  // 1: only known while an internal source is compiled
+  const char* name;
+  uint16_t flags;
+  int32_t type;        // T_BOOL, T_INT or T_STR
+  int32_t location;    // slot offset, string-slot offset, command code (CV_FUNCTION) or 0
+  const char* advice;  // non-null: no longer used; text of warning 108
+};
+
+constexpr int CONFIG_VARIABLE_COUNT = 281;
+
+// The configuration area: the editor's 4003-byte settings record.
+constexpr int CONFIG_AREA_SIZE = 4003;
+constexpr int CONFIG_HEADER_SIZE = 329;       // header part; the settings follow
+constexpr int CONFIG_SETTINGS_OFFSET = 331;   // first string slot
+constexpr int CONFIG_INT_SLOT_OFFSET = 3611;  // integer slot n is at 3611 + 2n
+constexpr int CONFIG_INT_SLOT_COUNT = 196;
+constexpr int CONFIG_STRING_SLOT_COUNT = 25;
+constexpr int CONFIG_VERSION = 12465;
+constexpr int CONFIG_KIND_OFFSET = 9;          // the kind byte of the template
+constexpr int CONFIG_KIND_AREA = 5;            // the compiler's copy and a burned executable
+constexpr int CONFIG_SOURCE_PATH_OFFSET = 74;  // path of the interface source, 255 bytes
+constexpr int STARTUP_VIDEO_MODE_SLOT = 73;    // slots 73 (high) and 74 (low) hold it
+
+// The compiler's copy of the configuration area, holding the editor's defaults until the
+// configuration section or the finishing steps change it.
+using ConfigArea = std::array<uint8_t, CONFIG_AREA_SIZE>;
+extern ConfigArea configArea;
+// Puts every byte of configArea back to its default.
+void resetConfigArea();
+
+// A string slot: 16-bit capacity, 16-bit length, the characters and a NUL at `offset`.
+struct ConfigStringSlot {
+  const char* name;  // its variable
+  int32_t offset;
+  int32_t capacity;
+};
+const ConfigStringSlot& configStringSlot(int number);
+
+// Every row in table order.
+std::span<const ConfigVariable> configVariables();
+// The integer slot of a boolean or integer variable; STARTUP_VIDEO_MODE_SLOT for
+// StartupVideoMode; -1 for a variable without an integer slot (no storage, a function
+// form or a string).
+int slotNumber(const ConfigVariable* row);
+// The string number (0..24) of a string variable; any other variable is an internal
+// error: fatal 347 "Invalid config string" at the current token (-1 if that returns).
+int stringNumber(const ConfigVariable* row);
+// The values the configuration section accepts: 0..1 for booleans, the range table for
+// the slots 115 to 165 (minimum signed, maximum read as unsigned 16-bit). False when the
+// variable has no range.
+bool valueRange(const ConfigVariable* row, int32_t& minimum, int32_t& maximum);
+// The configuration variable named by the current token (findBuiltin): an unknown name is
+// fatal 336 "configuration variable expected" (null if that returns); a variable with an
+// advice text draws warning 108 and is still returned. The token is not consumed.
+const ConfigVariable* findConfigVariable();
+
+// ---- Built-in names and lookup ----------------------------------------------------
+
+// Which table findBuiltin searches.
+struct CommandTableTag {};
+struct ConfigTableTag {};
+inline constexpr CommandTableTag BUILTIN_COMMANDS{};
+inline constexpr ConfigTableTag BUILTIN_CONFIG{};
+
+// Builds the lower-cased names and the first-letter index of both tables; once at start-up.
+void buildBuiltinIndex();
+// The row named `name` (letter case ignored), or null. A name that begins with "_" is
+// never a built-in; an internal-only row counts only while run.internalSource is set.
+const BuiltinCommand* findBuiltin(std::string_view name, CommandTableTag);
+const ConfigVariable* findBuiltin(std::string_view name, ConfigTableTag);
+
+// ---- Key names and key codes ------------------------------------------------------
+
+// Key code: low byte a character or a virtual-key code, high byte the flags below.
+constexpr uint16_t KEY_NONE = 0xFFFF;  // no key; an invalid key
+constexpr uint16_t KEY_SHIFT = 0x0100;
+constexpr uint16_t KEY_CTRL = 0x0200;
+constexpr uint16_t KEY_ALT = 0x0400;
+constexpr uint16_t KEY_STATE_MASK = 0x0700;  // the shift state 0..7 in bits 8 to 10
+constexpr uint16_t KEY_NAMED = 0x1000;       // low byte is a key of the key-name table
+constexpr uint16_t KEY_KEYPAD = 0x2000;
+constexpr uint16_t KEY_GREY = 0x8000;
+
+// Status bits of parseKeyText.
+constexpr int KEY_STATUS_INVALID = 0x100;
+constexpr int KEY_STATUS_NUMBER = 0x200;      // written as a number
+constexpr int KEY_STATUS_BAD_WORD = 0x400;    // the low byte is the offending word's offset
+constexpr int KEY_STATUS_SHIFT_WORD = 0x800;  // a shift-state word preceded the key word
+constexpr int KEY_STATUS_OFFSET_MASK = 0xFF;
+
+// A key text is read through a work copy of this many characters; only the first 255
+// characters of a longer text take part (so every word offset fits the status byte).
+constexpr size_t KEY_TEXT_MAX = 255;
+
+struct KeyParse {
+  uint16_t code;
+  int status;
+};
+// Turns a key text (the words between the angle brackets) into a key code and status.
+KeyParse parseKeyText(std::string_view text);
+
+// Converts a key text with diagnostics: the constant fallback, error 213 at the current
+// token, note 5 for a number that has a name. Returns success; the code is KEY_NONE on
+// failure. `reported` (optional) is set when error 213 was reported: the caller then
+// advances past the key token.
+bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported = nullptr);
+
+struct KeyName {
+  std::string text;
+  bool named;  // false: the text is the hexadecimal fallback
+};
+KeyName keyCodeToName(uint16_t code);
+
+// The compact label of a one- or two-key sequence (second KEY_NONE for one key): each key
+// as its shift-state number in one byte and its name, separated by a blank; `width` is
+// the display width. Empty with width 0 when a key has no name.
+struct KeyLabel {
+  std::string bytes;
+  int width;
+};
+KeyLabel keyPairLabel(uint16_t first, uint16_t second);
 
 // ---- Predefined constants ---------------------------------------------------------
 
