@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
+#include "vocabulary/vocabulary.h"
 
 RunFlags run;
 
@@ -80,6 +81,7 @@ void outOfMemory() { reportInFile(DIAG_OUT_OF_MEMORY); }
 
 void startUp() {
   std::set_new_handler(outOfMemory);
+  buildBuiltinIndex();
   createReservedWords();
   diagHooks.bannerText = bannerText;
   diagHooks.fileName = fileNameOf;
