@@ -593,6 +593,12 @@ void reportInvalidCharacter() {
 
 void reportUnexpectedEof() { reportAtToken(DIAG_UNEXPECTED_EOF); }
 
+char tokenCharacter(int code) {
+  for (int c = 0; c < END_OF_SOURCE; ++c)
+    if (CLASS_ROWS[charClass(c)].code == code) return char(c);
+  return '?';
+}
+
 void reportUnknownKeyword() { reportAtToken(DIAG_UNKNOWN_KEYWORD, {tok.text}); }
 
 void reportEofInside(const char* what, int line, int column) {

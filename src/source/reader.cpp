@@ -56,6 +56,9 @@ int openSource(const std::string& name, int file, int line, int column) {
   state->slot = slot;
   files.slots[slot].reader = state;
   reader = state;
+  tok.startFile = state->fileNumber;
+  tok.startLine = 1;
+  tok.startColumn = 0;
   if (!run.optForceInternal) run.internalSource = hasInternalExtension(name);
   nextChar();
   return slot;

@@ -233,6 +233,10 @@ void readRawLineIntoToken();
 // maxChars characters when it is not 0. The number of characters used goes to *consumed.
 int32_t parseNumber(std::string_view text, int radix, int maxChars = 0, int* consumed = nullptr);
 
+// The first character whose class delivers a one-character token code (for messages that
+// name an expected token).
+char tokenCharacter(int code);
+
 // Fixed reporters at the current token.
 void reportSyntaxError();       // 346, 326 or "syntax error", by the kind of the token
 void reportInvalidCharacter();  // 346, fatal
