@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "codegen/codegen.h"
 #include "diag/diag.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
@@ -81,11 +82,14 @@ void outOfMemory() { reportInFile(DIAG_OUT_OF_MEMORY); }
 
 void startUp() {
   std::set_new_handler(outOfMemory);
-  buildBuiltinIndex();
-  createReservedWords();
   diagHooks.bannerText = bannerText;
   diagHooks.fileName = fileNameOf;
   diagHooks.exitRoutine = exitRoutine;
+  installPredefined();
+  installSpecialUnits();
+  buildBuiltinIndex();
+  createReservedWords();
+  resetProgramTable();
   if (!platform::stdoutIsConsole()) run.optNoPrompt = true;
 }
 
