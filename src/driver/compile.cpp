@@ -1,8 +1,12 @@
 // The compile phases of one source file, in their fixed order.
+#include "codegen/codegen.h"
 #include "diag/diag.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
+#include "language/language.h"
+#include "output/output.h"
 #include "source/source.h"
+#include "symbols/symbols.h"
 
 namespace {
 
@@ -22,9 +26,18 @@ void resolveOutputNames() {
   }
 }
 
+void finish() {
+  if (diag.errorCount > 0) return;
+  DollarText text{headerText, dollarLines};
+  completeHeader(text);
+  writeCompiledFile(text);
+}
+
 }  // namespace
 
 void compile() {
+  if (run.optBurnIn || run.optSplitFiles) setPredefinedValue("_UI_MACRO_", 1);
+  allocCodeBuffer();
   resolveSourceName();
   if (openSource(run.sourcePath) < 0) return;
   run.sourceOpened = true;
@@ -34,5 +47,13 @@ void compile() {
   std::string base = run.sourcePath;
   resolveFileName(run.mapPath, base, ".map", false);
   if (run.optMapFile) createMapFile(run.mapPath);
+
+  compileSource();
+  compileContext = CTX_TOP;
+  buildPublics(unit.anyHeading || unit.hasTopLevelKeys || unit.anyInstruction);
+  writeKeyTables();
+  reportUnused(true);
+  resolveProgram();
   if (files.slots[0].inUse) setDeleteOnClose(0, false);
+  if (!run.optCExport) finish();
 }

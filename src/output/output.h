@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // ---- Compressed text blocks -------------------------------------------------------------
@@ -20,3 +21,35 @@ struct CompressedText {
 // Compresses an entry list (per entry a 16-bit length and that many bytes) of totalSize
 // bytes: entry count, the 14 most frequent byte values, then the entries as packed nibbles.
 CompressedText compressTextList(const uint8_t* list, size_t totalSize);
+
+// ---- Compiled macro file ----------------------------------------------------------------
+
+constexpr int32_t MAC_HEADER_SIZE = 50;
+constexpr int32_t KEY_BLOCK_CAPACITY = 8192;  // the key-definition block's work buffer
+constexpr int32_t KEY_BLOCK_EMPTY = 10;       // one empty set: written as no block at all
+
+// One key of a key-tree level: what it runs, or the first key of two-key sequences.
+struct KeyNode {
+  KeyNode* next = nullptr;      // next key of the same level
+  KeyNode* children = nullptr;  // second-key level of a prefix key
+  uint16_t key = 0;
+  int32_t value = 0;   // command code below 144, 254 for a prefix, or 256 + code position
+  int32_t count = 0;   // first node of a level: keys in the level
+  int32_t length = 0;  // bytes of the key's code block that stayed in the image
+};
+
+// Appends one key set to the key-definition block; returns the set's offset in the block.
+int32_t beginKeySet(const KeyNode* tree, bool named);
+const std::vector<uint8_t>& keyBlock();
+
+// The first dollar line and the list of later ones (16-bit length + text per entry).
+struct DollarText {
+  std::string header;
+  std::vector<uint8_t> entries;
+};
+
+// Fills the 50-byte header: template, entry points of the special units and the section
+// table. Called once no error was counted.
+void completeHeader(const DollarText& text);
+// Writes the compiled macro file to run.outputPath; it survives only once complete.
+void writeCompiledFile(const DollarText& text);

@@ -250,3 +250,7 @@ void reportEofInside(const char* what, int line, int column);
 
 // Defines a constant from the text after "-d" on the command line: Name[=Value].
 void defineFromCommandLine(const std::string& text);
+// Handles a directive; the current token is "#".
+void handleDirective();
+// At the end of the source: reports conditional directives still open.
+void checkConditionalsClosed();

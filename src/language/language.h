@@ -1,0 +1,174 @@
+// The one-pass parser: every construct of the language, emitting its code as it goes.
+// Construct groups (program, declarations, statements, expressions, operands, calls) talk
+// to each other through this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diag/diag.h"
+#include "symbols/symbols.h"
+
+struct BuiltinCommand;
+
+// ---- Program structure -----------------------------------------------------------
+
+// Compiles the whole main source; returns at its end.
+void compileSource();
+
+// State of the unit being compiled (procedure, key assignment, menu, command map).
+struct UnitState {
+  int32_t paramBytes = 0;
+  int32_t localBytes = 0;  // frame bytes of locals, limited to LOCAL_BYTES_MAX
+  Symbol* currentProc = nullptr;
+  int32_t resultType = T_NONE;  // of the procedure most recently begun
+  bool externalMode = false;
+  bool hasTopLevelKeys = false;
+  bool anyHeading = false;  // some unit heading was compiled (a forward declaration counts)
+  bool anyInstruction = false;
+};
+extern UnitState unit;
+constexpr int32_t LOCAL_BYTES_MAX = 32767;  // frame offsets are signed 16-bit operands
+
+// The first dollar line (header text) and the later ones (entries of 16-bit length + text).
+extern std::string headerText;
+extern std::vector<uint8_t> dollarLines;
+
+Symbol* compileProcHeading(int32_t resultType);
+Symbol* compileProcDecl();
+int32_t parseParameterList(Symbol* proc);
+void beginUnit(int32_t paramBytes);
+void endUnit(const std::string& name, int32_t resultType);
+void expectEnd(const std::string& name);
+void compileLocalDeclarations();
+bool parseFileName(std::string& out, bool required);
+bool sameParameterLists(const ArgumentList* a, const ArgumentList* b);
+// Adds n bytes to the frame of the current unit (error when it grows too large).
+void growLocalBytes(int32_t n);
+
+// ---- Declarations ----------------------------------------------------------------
+
+Symbol* compileIntegerDecl(bool allowProc);
+Symbol* compileStringDecl(bool allowProc);
+void compileConstantDecl(bool directive);
+void compileRegisterDecl();
+void compileAssignment(Symbol* sym, bool allowIndex);
+void compileAssignmentStatement();
+Symbol* declareIntegerVariable();
+
+// ---- Expressions -----------------------------------------------------------------
+
+// What is known about a compiled (sub)expression.
+struct Operand {
+  int32_t codeStart = 0;
+  int32_t type = T_NONE;
+  int32_t needsTruth = 0;  // raw result of and/or/comparison: normalise before combining
+  int32_t isConst = 0;
+  int32_t length = 0;  // string: constant length or size (255 unknown); numeric 4; char 1
+  int32_t value = 0;   // constant integer or character code
+  std::string text;    // constant string text
+};
+
+inline bool isCharType(int32_t type) { return (type & T_BASE_MASK) == T_CHAR; }
+inline bool isStrType(int32_t type) { return (type & T_BASE_MASK) == T_STR; }
+
+int32_t compileExpression(Operand& op);
+int32_t compileNumeric(Operand& op);
+int32_t compileConstantInt();
+void compileStringOrNumeric(Operand& op);
+int32_t compileString(Operand& op);
+int32_t compileConstantString(Operand& op);
+std::string compileConstantStringValue();
+int32_t compileStringValue();
+void compileChar(Operand& op);
+// "(" expression ")"; the expression's start position goes to the out parameters.
+int32_t compileParenthesized(Operand& op, int* line = nullptr, int* column = nullptr, int* file = nullptr);
+void continueExpression(Operand& op, int operatorToken);
+// A constant string of fewer than maxLength characters (longer ones are reported and cut).
+std::string readConstantString(int32_t maxLength);
+int32_t readStringLength();
+void compileFactor(Operand& op);
+void toTruth(Operand& op);
+void charToString(Operand& op, bool emit);
+void stringToChar(Operand& op, bool emit);
+
+// String and hidden integer temporaries in the frame, below the locals.
+struct TempState {
+  int32_t tempTop = 0;
+  int32_t tempBase = 0;
+  int32_t maxTemp = 0;
+  int32_t lastTemp = 0;
+  bool tempInUse = false;
+};
+extern TempState temps;
+void allocTemp(int32_t n);       // a string of n characters; loads its address
+int32_t allocIntTemp();          // a hidden integer; returns its frame offset, emits nothing
+void releaseTemp();
+void resetStatementTemps();
+void resetUnitTemps();
+// A local integer slot at a frame offset, for loads and stores of hidden temporaries.
+Symbol frameSlot(int32_t offset);
+
+// Expectation helpers.
+void expectMessage(const char* what);
+void expectToken(int token, const char* what);
+void expectIdentifier(const char* what);
+void expectSymbol(int token);
+void expectKeyword(int token);
+Symbol* expectTypedName(int32_t kind, const char* typeName);
+void expectLParen();
+void expectRParen();
+void expectLBracket();
+void expectRBracket();
+void expectComma();
+void expectEquals();
+
+// Position of the current token, saved for later reports.
+struct SourcePos {
+  int file = 0, line = 0, column = 0;
+};
+SourcePos tokenPos();
+void reportAtPos(DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args = {});
+
+// ---- Statements ------------------------------------------------------------------
+
+int compileStatements();
+bool isStatementEnd();
+void compileCondition();
+int32_t compileIif();
+void compileIn(Operand& left);
+void compileCaseCompare(const Operand& selector, Operand& value, bool equal, bool swapFirst);
+extern bool loopExitFlag;
+// Code position right after the last assignment compiled inside an expression.
+extern int32_t embeddedAssignmentEnd;
+// Debugger line records for statements; null while no debugger information is collected.
+extern void (*recordLineHook)(int line, int32_t codeOffset);
+void recordLine();
+void defineLabel(const std::string& name, int file, int line, int column);
+void gotoLabel(int op);
+
+// ---- Operands --------------------------------------------------------------------
+
+void compileIdentifierOperand(Operand& op);
+int32_t compileVariable(Operand& op);
+Symbol* findVariable();
+Symbol* findAssignable();
+Symbol* findVariableOfClass(int32_t typeClassOf);
+Symbol* expectStringVariable();
+Symbol* expectIntegerVariable();
+// A built-in function written with a reserved word (abs, asc, chr, ...).
+void compileBuiltinFunction(Operand& op);
+bool isBuiltinFunctionToken(int code);
+
+// ---- Key definitions --------------------------------------------------------------
+
+// After compilation: writes every key set into the key-definition block.
+void writeKeyTables();
+
+// ---- Calls -----------------------------------------------------------------------
+
+int32_t compileBuiltinCall(const BuiltinCommand* row);
+int32_t compileUserCall(Symbol* sym);
+void compileCommand();
+extern bool insideArgumentList;

@@ -1,0 +1,595 @@
+// Operands of expressions: identifiers (variables, constants, register members, array
+// elements, substrings, calls) and the built-in functions written with reserved words.
+#include <algorithm>
+
+#include "codegen/codegen.h"
+#include "driver/driver.h"
+#include "language/language.h"
+#include "source/source.h"
+#include "vocabulary/vocabulary.h"
+
+namespace {
+
+constexpr int32_t TEMP_STRING_MAX = 255;
+constexpr int32_t SET_BYTES = 32;  // a character or tab set: 256 bits
+constexpr int CODE_STR = 780;      // built-in Str
+constexpr int CODE_KEYNAME = 833;  // built-in KeyName
+constexpr int CODE_CHRSET = 854;   // built-in ChrSet
+
+std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
+
+void setConstant(Operand& op, int32_t type, int32_t value) {
+  truncateCode(op.codeStart);
+  op.type = type;
+  op.isConst = 1;
+  op.value = value;
+  op.length = 4;
+  op.text.clear();
+  emitIntLiteral(value);
+}
+
+void setConstantText(Operand& op, const std::string& text) {
+  truncateCode(op.codeStart);
+  op.type = T_STR;
+  op.isConst = 1;
+  op.text = text;
+  op.length = int32_t(text.size());
+  emitStringLiteral(text);
+}
+
+// s[...] after the string's address has been loaded; "[" is the current token.
+void compileSubstring(Operand& op, const Symbol* sym) {
+  bool byRef = (sym->type & TF_BYREF) != 0;
+  emitPush();
+  nextToken();
+  Operand start;
+  compileNumeric(start);
+  if (tok.code == TK_RBRACKET) {
+    // s[i] reads as s[i:1]: the lexer delivers ":", then the number 1, then the "]".
+    insertNumberOne();
+    tok.code = TK_COLON;
+  }
+  if (tok.code == TK_COLON) {
+    bool savedInUse = temps.tempInUse;
+    nextToken();
+    emitPush();
+    Operand count;
+    compileNumeric(count);
+    emitPush();
+    int32_t size;
+    if (start.isConst && count.isConst)
+      size = (start.value > 0 && count.value > 0) ? std::min(count.value, TEMP_STRING_MAX) : 0;
+    else
+      size = byRef ? TEMP_STRING_MAX : sym->size;
+    allocTemp(size);
+    emitSubstring(size);
+    expectRBracket();
+    temps.tempInUse = savedInUse;
+  } else if (tok.code == TK_DOTDOT) {
+    bool savedInUse = temps.tempInUse;
+    nextToken();
+    emitPush();
+    int32_t secondCopy = codeBuffer.codePos;
+    emitPush();
+    Operand end;
+    compileNumeric(end);
+    int32_t size;
+    if (start.isConst && end.isConst) {
+      truncateCode(secondCopy);
+      int32_t length = int32_t(uint32_t(end.value) - uint32_t(start.value) + 1u);
+      emitIntLiteral(length);
+      emitPush();
+      // A range ending before its start copies nothing: its temporary holds no character.
+      size = (start.value > 0 && end.value > 0) ? std::clamp(length, 0, TEMP_STRING_MAX) : 0;
+    } else {
+      emitOp(OP_SUB);
+      emitOp(OP_NEG);
+      emitOp(OP_INC);
+      emitPush();
+      size = byRef ? TEMP_STRING_MAX : sym->size;
+    }
+    allocTemp(size);
+    emitSubstring(size);
+    expectRBracket();
+    temps.tempInUse = savedInUse;
+  } else {
+    expectRBracket();
+  }
+  op.isConst = 0;
+}
+
+// ---- Built-in functions --------------------------------------------------------------
+
+void compileAbs(Operand& op) {
+  nextToken();
+  SourcePos pos;
+  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
+  if (!isNumericType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, pos);
+  if (op.isConst && op.value < 0) {
+    int32_t type = op.type;
+    setConstant(op, type, int32_t(0u - uint32_t(op.value)));
+  } else {
+    emitOp(OP_ABS);
+  }
+}
+
+void compileAsc(Operand& op) {
+  nextToken();
+  SourcePos pos;
+  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
+  if (!isStringType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, pos);
+  if (op.isConst && isStrType(op.type) && op.text.empty()) reportAtPos(DIAG_SYNTAX_ERROR, pos);
+  stringToChar(op, true);
+  op.type = T_INT;
+  op.length = 4;
+}
+
+void compileChr(Operand& op) {
+  nextToken();
+  SourcePos pos;
+  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
+  if (!isNumericType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, pos);
+  if (op.isConst && (op.value < 0 || op.value > 255)) reportAtPos(DIAG_CONSTANT_OUT_OF_RANGE, pos);
+  op.type = T_CHAR;
+  op.length = 1;
+}
+
+void compileLength(Operand& op) {
+  nextToken();
+  SourcePos pos;
+  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
+  if (!isStringType(op.type)) {
+    reportAtPos(DIAG_TYPE_MISMATCH, pos);
+  } else if (isCharType(op.type)) {
+    if (op.isConst) {
+      setConstant(op, T_INT, 1);
+      return;
+    }
+    emitIntLiteral(1);
+    op.value = 1;
+  } else if (op.isConst) {
+    setConstant(op, T_INT, int32_t(op.text.size()));
+    return;
+  } else {
+    emitOp(OP_LENGTH);
+  }
+  op.type = T_INT;
+  op.length = 4;
+  op.text.clear();
+}
+
+void compileSizeof(Operand& op) {
+  nextToken();
+  expectLParen();
+  bool marking = markingUsed;
+  markingUsed = false;
+  op.type = T_INT;
+  op.isConst = 1;
+  op.value = 0;
+  op.length = 4;
+  static const char* const WHAT = "Variable or Menu";
+  if (tok.code == TK_IDENT) {
+    std::string name = tokenText();
+    Symbol* s = lookupCurrent(true);
+    if (!s) {
+      reportAtToken(DIAG_NOT_YET_DECLARED, {name});
+    } else if (s->kind == SK_MENU) {
+      if (s->flags & SF_DEFINED) op.value = codeBuffer.codeBytes[size_t(s->address) + 3];
+      else reportAtToken(DIAG_NOT_YET_DECLARED, {name});
+    } else if (s->kind == SK_DATA && isStringType(s->type)) {
+      if (s->type == T_STR) {
+        op.value = s->size;
+      } else if (s->type == (T_STR | TF_BYREF | TF_VAR)) {
+        op.isConst = 0;
+        emitLoadLengthSlot(*s);
+      } else {
+        reportAtToken(DIAG_SIZE_NOT_KNOWN, {name});
+      }
+    } else if (s->kind == SK_DATA) {
+      if (s->type & TF_ARRAY) op.value = s->count;
+      else reportAtToken(DIAG_SIZE_NOT_KNOWN, {name});
+    } else {
+      reportAtToken(DIAG_EXPECTED, {std::string(WHAT) + " identifier"});
+    }
+  }
+  markingUsed = marking;
+  expectIdentifier(WHAT);
+  expectRParen();
+  if (op.isConst) emitIntLiteral(op.value);
+}
+
+std::string numberText(int32_t value, int32_t radix) {
+  if (radix < 2 || radix > 36) radix = 10;
+  const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+  bool negative = radix == 10 && value < 0;
+  uint32_t v = negative ? 0u - uint32_t(value) : uint32_t(value);
+  std::string text;
+  do {
+    text.insert(text.begin(), digits[v % uint32_t(radix)]);
+    v /= uint32_t(radix);
+  } while (v);
+  return negative ? "-" + text : text;
+}
+
+void compileStr(Operand& op) {
+  nextToken();
+  expectLParen();
+  allocTemp(TEMP_STRING_MAX);
+  emitPush();
+  Operand value, radix;
+  compileNumeric(value);
+  emitOp(OP_PUSHLONG);
+  if (tok.code == TK_COMMA) {
+    nextToken();
+    compileNumeric(radix);
+  } else {
+    radix.isConst = 1;
+    radix.value = 10;
+    emitOp(OP_LDZERO);
+  }
+  expectRParen();
+  if (run.internalSource && value.isConst && radix.isConst) {
+    releaseTemp();
+    setConstantText(op, numberText(value.value, radix.value));
+    return;
+  }
+  emitOp(OP_PUSHINT);
+  emitCode(CODE_STR);
+  op.type = T_STR;
+  op.isConst = 0;
+  op.length = TEMP_STRING_MAX;
+}
+
+void compileMinMax(Operand& op) {
+  int instruction = tok.code == KW_MIN ? OP_MIN : OP_MAX;
+  nextToken();
+  expectLParen();
+  Operand a, b;
+  compileNumeric(a);
+  emitPush();
+  expectComma();
+  compileNumeric(b);
+  expectRParen();
+  emitOp(instruction);
+  op.type = T_INT;
+  op.isConst = 0;
+  op.length = 4;
+}
+
+void compileKeyname(Operand& op) {
+  nextToken();
+  expectLParen();
+  int32_t start = codeBuffer.codePos;
+  Operand key;
+  compileNumeric(key);
+  if (key.isConst) {
+    truncateCode(start);
+    std::string name = key.value == 0 ? std::string() : keyCodeToName(uint16_t(key.value)).text;
+    if (tok.code != TK_RPAREN) expectRParen();
+    // The name stands in the source as if it were a string literal in place of ")".
+    std::string text = name;
+    if (compileContext >= CTX_PROC && text.size() == 1) {
+      op.type = T_CHAR;
+      op.value = (unsigned char)text[0];
+      op.length = 1;
+      op.isConst = 1;
+      emitIntLiteral(op.value);
+    } else {
+      setConstantText(op, text);
+    }
+    nextToken();
+    return;
+  }
+  emitOp(OP_PUSHINT);
+  allocTemp(TEMP_STRING_MAX);
+  emitPush();
+  emitCode(CODE_KEYNAME);
+  expectRParen();
+  op.type = T_STR;
+  op.isConst = 0;
+  op.length = TEMP_STRING_MAX;
+}
+
+void compileColor(Operand& op) {
+  static const char* const COLORS[] = {"black", "blue", "green", "cyan", "red", "magenta", "yellow", "white", nullptr};
+  nextToken();
+  expectLParen();
+  int32_t attribute = 0;
+  bool blink = matchWord("blink");
+  bool intense = matchWord("intense");
+  if (blink || intense) attribute |= 128;
+  if (matchWord("bright")) attribute |= 8;
+  attribute += expectWordList(COLORS);
+  if (matchWord("on")) attribute += 16 * expectWordList(COLORS);
+  expectRParen();
+  setConstant(op, T_INT, attribute);
+}
+
+void setBit(std::string& set, int c, bool on) {
+  uint8_t mask = uint8_t(1u << (c % 8));
+  if (on) set[size_t(c / 8)] = char(uint8_t(set[size_t(c / 8)]) | mask);
+  else set[size_t(c / 8)] = char(uint8_t(set[size_t(c / 8)]) & ~mask);
+}
+
+// One character of a character-set text, with its escapes; -1 when invalid.
+int readSetItem(const std::string& text, size_t& i) {
+  if (i >= text.size()) return -1;
+  unsigned char c = (unsigned char)text[i++];
+  if (c != '\\') return c;
+  if (i >= text.size()) return -1;
+  char e = char(text[i++] | 0x20);
+  switch (e) {
+    case 'a': return 7;
+    case 'b': return 8;
+    case 't': return 9;
+    case 'n': return 10;
+    case 'v': return 11;
+    case 'f': return 12;
+    case 'r': return 13;
+    case 'd':
+    case 'x':
+    case 'o': {
+      int radix = e == 'd' ? 10 : e == 'x' ? 16 : 8;
+      int width = e == 'x' ? 2 : 3;
+      int consumed = 0;
+      int32_t value = parseNumber(std::string_view(text).substr(i), radix, width, &consumed);
+      if (consumed != width || value < 0 || value > 255) return -1;
+      i += size_t(width);
+      return value;
+    }
+    default: return (unsigned char)text[i - 1];
+  }
+}
+
+std::string buildCharacterSet(const std::string& text, const SourcePos& pos) {
+  std::string set(SET_BYTES, '\0');
+  size_t i = 0;
+  bool on = true;
+  if (!text.empty() && text[0] == '~') {
+    set.assign(SET_BYTES, char(0xFF));
+    on = false;
+    i = 1;
+  }
+  while (i < text.size()) {
+    int first = readSetItem(text, i);
+    int last = first;
+    if (first >= 0 && i + 1 < text.size() && text[i] == '-') {
+      ++i;
+      last = readSetItem(text, i);
+    }
+    if (first < 0 || last < first) {
+      reportAtPos(DIAG_INVALID_CHARSET, pos);
+      break;
+    }
+    for (int c = first; c <= last; ++c) setBit(set, c, on);
+  }
+  return set;
+}
+
+std::string buildTabSet(const std::string& text, const SourcePos& pos) {
+  std::string set(SET_BYTES, '\0');
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    int value = 0;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      if (value <= 255) value = value * 10 + (text[i] - '0');
+      ++i;
+      ++digits;
+    }
+    if (digits == 0 || value < 1 || value > 255) {
+      reportAtPos(DIAG_INVALID_TABSET, pos);
+      break;
+    }
+    setBit(set, value, true);
+  }
+  return set;
+}
+
+void compileSet(Operand& op) {
+  bool tabs = tok.code == KW_TABSET;
+  nextToken();
+  expectLParen();
+  SourcePos pos = tokenPos();
+  int32_t start = codeBuffer.codePos;
+  Operand text;
+  compileString(text);
+  if (!text.isConst) {
+    if (tabs) reportAtPos(DIAG_CONSTANT_STRING, pos);
+    emitPush();
+    allocTemp(SET_BYTES);
+    emitOp(OP_SWAP);
+    emitOp(OP_PUSHSTR);
+    emitCode(CODE_CHRSET);
+    expectRParen();
+    op.type = T_STR;
+    op.isConst = 0;
+    op.length = SET_BYTES;
+    return;
+  }
+  std::string chars = text.text;
+  if (chars.size() >= 256) {
+    reportAtPos(DIAG_INVALID_STRING_LENGTH, pos);
+    chars.resize(255);
+  }
+  truncateCode(start);
+  std::string set = tabs ? buildTabSet(chars, pos) : buildCharacterSet(chars, pos);
+  expectRParen();
+  setConstantText(op, set);
+}
+
+void compileDefined(Operand& op) {
+  nextToken();
+  expectLParen();
+  bool marking = markingUsed;
+  markingUsed = false;
+  bool declared = false;
+  if (tok.code == TK_IDENT) {
+    Symbol* s = lookupSymbol(tokenText());
+    nextToken();
+    if (s && s->type == T_REGISTER && tok.code == TK_DOT) {
+      nextToken();
+      s = s->members ? findInTable(tokenText(), *s->members) : nullptr;
+      nextToken();
+    }
+    declared = s != nullptr;
+  } else {
+    expectIdentifier("symbol");
+  }
+  markingUsed = marking;
+  expectRParen();
+  setConstant(op, T_INT, declared ? 1 : 0);
+}
+
+}  // namespace
+
+bool isBuiltinFunctionToken(int code) {
+  switch (code) {
+    case KW_ABS:
+    case KW_ASC:
+    case KW_CHR:
+    case KW_LENGTH:
+    case KW_SIZEOF:
+    case KW_STR:
+    case KW_MIN:
+    case KW_MAX:
+    case KW_KEYNAME:
+    case KW_COLOR:
+    case KW_CHRSET:
+    case KW_TABSET:
+    case KW_DEFINED: return true;
+    default: return false;
+  }
+}
+
+void compileBuiltinFunction(Operand& op) {
+  switch (tok.code) {
+    case KW_ABS: compileAbs(op); break;
+    case KW_ASC: compileAsc(op); break;
+    case KW_CHR: compileChr(op); break;
+    case KW_LENGTH: compileLength(op); break;
+    case KW_SIZEOF: compileSizeof(op); break;
+    case KW_STR: compileStr(op); break;
+    case KW_MIN:
+    case KW_MAX: compileMinMax(op); break;
+    case KW_KEYNAME: compileKeyname(op); break;
+    case KW_COLOR: compileColor(op); break;
+    case KW_CHRSET:
+    case KW_TABSET: compileSet(op); break;
+    case KW_DEFINED: compileDefined(op); break;
+    default: reportSyntaxError(); break;
+  }
+}
+
+void compileIdentifierOperand(Operand& op) {
+  std::string name = tokenText();
+  Symbol* s = lookupSymbol(name);
+  if (s && (s->kind == SK_PROC || s->kind == SK_MENU)) {
+    op.type = compileUserCall(s);
+    op.isConst = 0;
+    op.length = isStringType(op.type) ? TEMP_STRING_MAX : 4;
+  } else if (s && s->kind == SK_DATA) {
+    compileVariable(op);
+  } else if (s) {
+    reportAtToken(DIAG_INVALID_USE, {name});
+    nextToken();
+  } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS)) {
+    op.type = compileBuiltinCall(row);
+    op.isConst = 0;
+    op.length = isStringType(op.type) ? row->resultMaxLength : 4;
+  } else {
+    reportAtToken(DIAG_UNDEFINED_SYMBOL, {name});
+    nextToken();
+  }
+}
+
+Symbol* findVariable() {
+  std::string name = tokenText();
+  Symbol* s = lookupCurrent(true);
+  if (!s || s->kind != SK_DATA) {
+    reportAtToken(DIAG_VARIABLE_NOT_FOUND, {tok.code == TK_IDENT ? tokenText() : name});
+    return nullptr;
+  }
+  return s;
+}
+
+Symbol* findAssignable() {
+  Symbol* s = findVariable();
+  if (s && (s->flags & SF_CONST)) reportAtToken(DIAG_CONSTANT_NOT_ALLOWED);
+  return s;
+}
+
+Symbol* findVariableOfClass(int32_t typeOfClass) {
+  if (tok.code != TK_IDENT) return nullptr;
+  Symbol* s = lookupSymbol(tokenText());
+  if (!s || s->kind != SK_DATA || (s->flags & SF_CONST)) return nullptr;
+  return typeClass(s->type) == typeClass(typeOfClass) ? s : nullptr;
+}
+
+Symbol* expectStringVariable() {
+  Symbol* s = findVariableOfClass(T_STR);
+  if (s) nextToken();
+  else expectMessage("String variable");
+  return s;
+}
+
+Symbol* expectIntegerVariable() {
+  Symbol* s = findVariableOfClass(T_INT);
+  if (s) nextToken();
+  else expectMessage("Integer variable");
+  return s;
+}
+
+int32_t compileVariable(Operand& op) {
+  op.codeStart = codeBuffer.codePos;
+  Symbol* s = findVariable();
+  if (!s) {
+    op.type = T_NONE;
+    nextToken();
+    return op.type;
+  }
+  op.isConst = 0;
+  op.text.clear();
+  op.length = s->size;
+  op.type = s->type;
+  if (s->flags & SF_CONST) {
+    nextToken();
+    op.isConst = 1;
+    op.value = s->value;
+    op.length = 4;
+    reemitConstant(op.codeStart, false, std::string_view(), s->value);
+    return op.type;
+  }
+  SourcePos pos = tokenPos();
+  nextToken();
+  if (isStringType(s->type)) {
+    if (s->type & TF_BYREF) emitLoadSlot(*s);
+    else emitLoadStringAddress(*s);
+    if (tok.code == TK_LBRACKET) compileSubstring(op, s);
+  } else {
+    bool array = run.internalSource && (s->type & TF_ARRAY);
+    if (array) {
+      emitLoadStringAddress(*s);
+      emitPush();
+      expectLBracket();
+      Operand index;
+      compileNumeric(index);
+      expectRBracket();
+      emitInstruction(OP_INDEX, s->count);
+      emitDeref();
+      op.length = 4;
+    }
+    if (tok.code == TK_EQUAL || tok.code == TK_PLUSEQ || tok.code == TK_MINUSEQ) {
+      compileAssignment(s, false);
+      embeddedAssignmentEnd = codeBuffer.codePos;
+      return op.type;
+    }
+    if (!array) emitLoadInt(*s);
+  }
+  if (!(s->flags & SF_DEFINED)) reportAtPos(DIAG_USED_BEFORE_INIT, pos, {s->name});
+  return op.type;
+}
