@@ -319,9 +319,10 @@ int32_t parseParameterList(Symbol* proc) {
       if (tok.code == TK_COLON) {
         nextToken();
         std::string word = tokenText();
+        SourcePos wordPos = tokenPos();
         int modifier = expectWordList(MODIFIER_WORDS);
         if (modifier == MODIFIER_STRREF || modifier == MODIFIER_STRPTRREF) {
-          reportAtToken(DIAG_INCOMPATIBLE_MODIFIER, {word});
+          reportAtPos(DIAG_INCOMPATIBLE_MODIFIER, wordPos, {word});
           modifier = MODIFIER_STRPTR;
         }
         p.mode = MODIFIER_MODES[modifier];
