@@ -30,7 +30,8 @@ void finish() {
   if (diag.errorCount > 0) return;
   DollarText text{headerText, dollarLines};
   completeHeader(text);
-  writeCompiledFile(text);
+  if (run.optBurnIn) reportInFile(DIAG_NOT_SUPPORTED_YET, {"burn-in"});
+  else writeCompiledFile(text);
 }
 
 }  // namespace
@@ -55,5 +56,6 @@ void compile() {
   reportUnused(true);
   resolveProgram();
   if (files.slots[0].inUse) setDeleteOnClose(0, false);
-  if (!run.optCExport) finish();
+  if (run.optCExport) reportInFile(DIAG_NOT_SUPPORTED_YET, {"C export"});
+  else finish();
 }
