@@ -19,3 +19,7 @@ config.substitutions.append(("%kv32", os.path.join(config.kv32_bin_dir, "kv32"))
 config.substitutions.append(("%macdump", os.path.join(config.kv32_bin_dir, "macdump")))
 config.substitutions.append(("%macrun", os.path.join(config.kv32_bin_dir, "macrun")))
 config.substitutions.append(("%inputs", os.path.join(config.kv32_test_src, "Inputs")))
+
+import shutil
+if shutil.which("script"):
+    config.available_features.add("script")
