@@ -16,7 +16,7 @@ integer probed
 #ifdef probed
 #endif
 
-// CHECK-LABEL: code:
+// CHECK-LABEL: {{^}}code:
 // CHECK: LDLITSTR "ifdef-true"
 // CHECK: LDLITSTR "ifndef-else"
 // CHECK: LDLITSTR "if0-else"
