@@ -184,11 +184,11 @@ TEST(KeyPairLabel, CompactLabels) {
     int width;
   };
   const LabelCase cases[] = {
-      {0x026B, 0x0262, std::string("\x02K B"), 8},           // Ctrl K, Ctrl B
-      {0x026B, 0x0062, std::string("\x02K B"), 8},           // Ctrl K, b
+      {0x026B, 0x0262, std::string("\x02K B"), 8},            // Ctrl K, Ctrl B
+      {0x026B, 0x0062, std::string("\x02K B"), 8},            // Ctrl K, b
       {0x026B, 0x0462, std::string("\x02K \x04") + "B", 12},  // Ctrl K, Alt B
       {0x046B, 0x0262, std::string("\x04K \x02") + "B", 12},  // Alt K, Ctrl B
-      {0x120D, 0xFFFF, std::string("\x02") + "Enter", 10},  // Ctrl Enter alone
+      {0x120D, 0xFFFF, std::string("\x02") + "Enter", 10},    // Ctrl Enter alone
       {0x1070, 0xFFFF, "F1", 2},
       {0x0061, 0x100D, "A Enter", 7},
       {0x1412, 0xFFFF, std::string("\x04") + "Alt", 7},

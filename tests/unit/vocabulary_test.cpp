@@ -56,7 +56,8 @@ std::set<std::string> asSet(const std::string& list) {
 
 int upperCompare(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
+    int x = std::toupper(static_cast<unsigned char>(a[i])),
+        y = std::toupper(static_cast<unsigned char>(b[i]));
     if (x != y) return x - y;
   }
   return int(a.size()) - int(b.size());
@@ -68,8 +69,8 @@ TEST(BuiltinCommands, NamesSitInTableOrder) {
   auto rows = builtinCommands();
   ASSERT_EQ(rows.size(), 811u);
   const std::pair<int, const char*> spots[] = {
-      {0, "AbandonEditor"}, {1, "AbandonFile"},  {2, "AbandonFile+"},   {10, "Addr"},
-      {11, "AddrPageSize"}, {12, "AddTrailingSlash"}, {19, "BackSpace"}, {810, "ZoomWindow"},
+      {0, "AbandonEditor"}, {1, "AbandonFile"},       {2, "AbandonFile+"}, {10, "Addr"},
+      {11, "AddrPageSize"}, {12, "AddTrailingSlash"}, {19, "BackSpace"},   {810, "ZoomWindow"},
   };
   for (auto [index, name] : spots) EXPECT_STREQ(rows[index].name, name) << index;
   for (size_t i = 1; i < rows.size(); ++i)
@@ -86,23 +87,25 @@ TEST(BuiltinCommands, InternalOnlyRows) {
                   "EnablePromptKeys, ExecCmd, FindInfoPtr, fRead2, GenerateIndex2, GetData, GetFilename, "
                   "GetForcedCmd, GetWindowHandleHack, GotoNextNonWhite, GotoNextWhite, HashStr, "
                   "HelperFunctionOffset, HookDebugger, InsertFileNow, InsertHelp, InsertKeyAssignments, "
-                  "InsertTopic, Interp, KBDMacroBegin, lLeftBtn, LoCase, LockMacroId, lProcess, lRightBtn, Move, "
-                  "ProcessInWindow, PurgeMacroAt, QueryInt, QueryStr, ReadCompressedLine, ReadFile, ReinitVideo, "
-                  "RestoreCursorLineFlag, RestoreMsgLevel, RestoreVideoWindow, SaveVideoWindow, SetCurrFilename, "
-                  "SetDosIOResult, SetInt, SetLastFindUnknown, SetMsgLevel, SetPrintMode, SetRefreshWorld, SetStr, "
-                  "SetupCompressedRead, ToggleInt, TranslateToLiteralCh, TurnOnOkToEraseFlag, UnlockMacroId, "
-                  "UpCase, UpdateDisplayNoBlock, UserHiliteFoundText, VerifyHelp, WorkLine, WriteFile, XlatHelp"));
+                  "InsertTopic, Interp, KBDMacroBegin, lLeftBtn, LoCase, LockMacroId, lProcess, lRightBtn, "
+                  "Move, ProcessInWindow, PurgeMacroAt, QueryInt, QueryStr, ReadCompressedLine, ReadFile, "
+                  "ReinitVideo, RestoreCursorLineFlag, RestoreMsgLevel, RestoreVideoWindow, SaveVideoWindow, "
+                  "SetCurrFilename, SetDosIOResult, SetInt, SetLastFindUnknown, SetMsgLevel, SetPrintMode, "
+                  "SetRefreshWorld, SetStr, SetupCompressedRead, ToggleInt, TranslateToLiteralCh, "
+                  "TurnOnOkToEraseFlag, UnlockMacroId, UpCase, UpdateDisplayNoBlock, UserHiliteFoundText, "
+                  "VerifyHelp, WorkLine, WriteFile, XlatHelp"));
 }
 
 TEST(BuiltinCommands, FormOneRowsAreFollowedByTheirVariant) {
   std::vector<std::string> formOne = split(
-      "AbandonFile, AddLine, BinaryMode, BrowseMode, BufferType, ChangeCurrFilename, Copy, CopyAppendToWinClip, "
-      "CopyBlock, CopyToWinClip, CurrChar, Cut, DisplayMode, Dos, EditFile, EditThisFile, EmptyBuffer, ExecMacro, "
-      "FileChanged, FillBlock, Find, Flip, GetBufferId, GetTime, GotoColumn, GotoLine, GotoMark, GotoWindow, Help, "
-      "HexEdit, InsertFile, InsertLine, isAlpha, isAlphaNum, isAutoLoaded, isDigit, isHexDigit, isLower, isUpper, "
-      "isWhite, isWord, LoadKeyMacro, LoadMacro, Lower, MarkAll, MarkColumn, MarkLine, Paste, PasteFromWinClip, "
-      "PlaceMark, PurgeMacro, RepeatCmd, RepeatFind, Replace, ReplaceFile, ResizeWindow, SaveAs, SaveBlock, "
-      "SaveKeyMacro, SetFont, Shell, SwapPosition, UndoMode, Upper");
+      "AbandonFile, AddLine, BinaryMode, BrowseMode, BufferType, ChangeCurrFilename, Copy, "
+      "CopyAppendToWinClip, CopyBlock, CopyToWinClip, CurrChar, Cut, DisplayMode, Dos, EditFile, "
+      "EditThisFile, EmptyBuffer, ExecMacro, FileChanged, FillBlock, Find, Flip, GetBufferId, GetTime, "
+      "GotoColumn, GotoLine, GotoMark, GotoWindow, Help, HexEdit, InsertFile, InsertLine, isAlpha, "
+      "isAlphaNum, isAutoLoaded, isDigit, isHexDigit, isLower, isUpper, isWhite, isWord, LoadKeyMacro, "
+      "LoadMacro, Lower, MarkAll, MarkColumn, MarkLine, Paste, PasteFromWinClip, PlaceMark, PurgeMacro, "
+      "RepeatCmd, RepeatFind, Replace, ReplaceFile, ResizeWindow, SaveAs, SaveBlock, SaveKeyMacro, SetFont, "
+      "Shell, SwapPosition, UndoMode, Upper");
   ASSERT_EQ(formOne.size(), 64u);
   EXPECT_EQ(namesWhere(builtinCommands(), [](const BuiltinCommand& r) { return r.form == CF_VARIANT; }),
             std::set<std::string>(formOne.begin(), formOne.end()));
@@ -118,19 +121,21 @@ TEST(BuiltinCommands, FormOneRowsAreFollowedByTheirVariant) {
 
 TEST(BuiltinCommands, RepeatCountRowsAndSpecialForms) {
   std::set<std::string> repeat = asSet(
-      "BackSpace, DelAnyChar, DelChar, DelLeftWord, DelLine, DelRightWord, Down, DupLine, KillLine, Left, NextChar, "
-      "PageDown, PageUp, PrevChar, Right, RollDown, RollDown2, RollLeft, RollRight, RollUp, RollUp2, ScrollDown, "
-      "ScrollLeft, ScrollRight, ScrollUp, SplitLine, TabLeft, TabRight, Up, WordLeft, WordRight");
+      "BackSpace, DelAnyChar, DelChar, DelLeftWord, DelLine, DelRightWord, Down, DupLine, KillLine, Left, "
+      "NextChar, PageDown, PageUp, PrevChar, Right, RollDown, RollDown2, RollLeft, RollRight, RollUp, "
+      "RollUp2, ScrollDown, ScrollLeft, ScrollRight, ScrollUp, SplitLine, TabLeft, TabRight, Up, WordLeft, "
+      "WordRight");
   ASSERT_EQ(repeat.size(), 31u);
-  EXPECT_EQ(namesWhere(builtinCommands(), [](const BuiltinCommand& r) { return (r.form & 0x40) != 0; }), repeat);
+  EXPECT_EQ(namesWhere(builtinCommands(), [](const BuiltinCommand& r) { return (r.form & 0x40) != 0; }),
+            repeat);
   for (const std::string& name : repeat) {
     EXPECT_EQ(command(name)->form, 0x40) << name;
     EXPECT_EQ(command(name)->arguments, nullptr) << name;
   }
   const std::pair<const char*, int> special[] = {
-      {"Query", 2},   {"Toggle", 3},   {"Set", 4},     {"QueryInt", 5}, {"QueryStr", 6},  {"SetInt", 7},
-      {"SetStr", 8},  {"ToggleInt", 9}, {"Format", 10}, {"Message", 10}, {"Warn", 10},    {"Write", 10},
-      {"WriteLine", 10},
+      {"Query", 2},  {"Toggle", 3}, {"Set", 4},        {"QueryInt", 5}, {"QueryStr", 6},
+      {"SetInt", 7}, {"SetStr", 8}, {"ToggleInt", 9},  {"Format", 10},  {"Message", 10},
+      {"Warn", 10},  {"Write", 10}, {"WriteLine", 10},
   };
   std::set<std::string> specialNames;
   for (auto [name, form] : special) {
@@ -148,23 +153,26 @@ TEST(BuiltinCommands, RepeatCountRowsAndSpecialForms) {
 TEST(BuiltinCommands, StringResultsAndTheirSizes) {
   std::map<std::string, int> sizes;
   for (const std::string& name : split(
-           "AddTrailingSlash, BrowseDir, ChrSet, CurrDir, CurrExt, CurrFilename, CurrMacroFilename, DecodeDTA, "
-           "DecodePickBuffer, DelStr, ExpandPath, ExpandTilde, FFDateStr, FFName, FFSizeStr, FFTimeStr, "
-           "FixAndFindPath, Flip+, Format, GetBufferStr, GetData, GetDateStr, GetDir, GetDirSeparator, GetEnvStr, "
-           "GetFilename, GetFileToken, GetFoundText, GetGlobalStr, GetHistoryStr, GetHomePath, GetMarkedText, "
-           "GetProfileStr, GetShortPath, GetStrFromClipboard, GetStrFromWinClip, GetSynFilename, "
-           "GetSynLanguageType, GetTempPath, GetText, GetTimeStr, GetToken, GetWindowInfo, GetWindowTitle, GetWord, "
-           "InsStr, KeyName, LeftStr, LoadDir, Lower+, LTrim, MakeTempName, MenuStr, PBDateStr, PBModeStr, PBName, "
-           "PBSizeStr, PBTimeStr, PickDrive, PickFile, QuotePath, ReadLink, RemoveTrailingSlash, RightStr, "
-           "RootPath, RTrim, SearchPath, SetOpenFilenameCustomFilter, SetOpenFilenameFilter, SplitPath, "
-           "SqueezePath, Str, StripFileToken, StripToken, StrReplace, SubStr, Trim, Upper+, VersionStr, WorkLine"))
+           "AddTrailingSlash, BrowseDir, ChrSet, CurrDir, CurrExt, CurrFilename, CurrMacroFilename, "
+           "DecodeDTA, DecodePickBuffer, DelStr, ExpandPath, ExpandTilde, FFDateStr, FFName, FFSizeStr, "
+           "FFTimeStr, FixAndFindPath, Flip+, Format, GetBufferStr, GetData, GetDateStr, GetDir, "
+           "GetDirSeparator, GetEnvStr, GetFilename, GetFileToken, GetFoundText, GetGlobalStr, "
+           "GetHistoryStr, GetHomePath, GetMarkedText, GetProfileStr, GetShortPath, GetStrFromClipboard, "
+           "GetStrFromWinClip, GetSynFilename, GetSynLanguageType, GetTempPath, GetText, GetTimeStr, "
+           "GetToken, GetWindowInfo, GetWindowTitle, GetWord, InsStr, KeyName, LeftStr, LoadDir, Lower+, "
+           "LTrim, MakeTempName, MenuStr, PBDateStr, PBModeStr, PBName, PBSizeStr, PBTimeStr, PickDrive, "
+           "PickFile, QuotePath, ReadLink, RemoveTrailingSlash, RightStr, RootPath, RTrim, SearchPath, "
+           "SetOpenFilenameCustomFilter, SetOpenFilenameFilter, SplitPath, SqueezePath, Str, StripFileToken, "
+           "StripToken, StrReplace, SubStr, Trim, Upper+, VersionStr, WorkLine"))
     sizes[name] = 255;
   ASSERT_EQ(sizes.size(), 80u);
-  for (auto [name, size] : std::map<std::string, int>{
-           {"ChrSet", 32},    {"DecodeDTA", 80},  {"DecodePickBuffer", 80}, {"FFDateStr", 12}, {"FFSizeStr", 15},
-           {"FFTimeStr", 12}, {"GetDateStr", 12}, {"GetTimeStr", 12},       {"PBDateStr", 12}, {"PBModeStr", 15},
-           {"PBSizeStr", 15}, {"PBTimeStr", 12},  {"Str", 32},              {"VersionStr", 23}})
-    sizes[name] = size;
+  const std::pair<const char*, int> smaller[] = {
+      {"ChrSet", 32},    {"DecodeDTA", 80},  {"DecodePickBuffer", 80}, {"FFDateStr", 12},
+      {"FFSizeStr", 15}, {"FFTimeStr", 12},  {"GetDateStr", 12},       {"GetTimeStr", 12},
+      {"PBDateStr", 12}, {"PBModeStr", 15},  {"PBSizeStr", 15},        {"PBTimeStr", 12},
+      {"Str", 32},       {"VersionStr", 23},
+  };
+  for (auto [name, size] : smaller) sizes[name] = size;
   std::map<std::string, int> actual;
   for (const BuiltinCommand& row : builtinCommands())
     if (row.resultType == T_STR) actual[row.name] = row.resultMaxLength;
@@ -174,7 +182,8 @@ TEST(BuiltinCommands, StringResultsAndTheirSizes) {
 TEST(BuiltinCommands, ResultTypeCounts) {
   std::map<int32_t, int> counts;
   for (const BuiltinCommand& row : builtinCommands()) ++counts[row.resultType];
-  EXPECT_EQ(counts, (std::map<int32_t, int>{{T_NONE, 154}, {T_BOOL, 324}, {T_INT, 252}, {T_CHAR, 1}, {T_STR, 80}}));
+  EXPECT_EQ(counts,
+            (std::map<int32_t, int>{{T_NONE, 154}, {T_BOOL, 324}, {T_INT, 252}, {T_CHAR, 1}, {T_STR, 80}}));
   EXPECT_EQ(command("GetDrive")->resultType, T_CHAR);
 }
 
@@ -187,7 +196,8 @@ TEST(BuiltinCommands, AdviceRows) {
       {"FindNext", "See FindNextFile() command"},
       {"SetDTA", "See FindFirstFile() and related functions"},
   };
-  for (const std::string& name : split("AddrPageSize, ExecCmd, GetVideoInfo, InByte, Intr, InWord, OutByte, OutWord"))
+  for (const std::string& name :
+       split("AddrPageSize, ExecCmd, GetVideoInfo, InByte, Intr, InWord, OutByte, OutWord"))
     expected[name] = "";
   std::map<std::string, std::string> actual;
   for (const BuiltinCommand& row : builtinCommands())
@@ -211,6 +221,7 @@ struct TellingRow {
 };
 
 TEST(BuiltinCommands, TellingRowsCarryAllTheirColumns) {
+  // clang-format off
   const TellingRow rows[] = {
       {"AbandonEditor", 0, T_BOOL, 0, 291, 0, 1, {{0x12, 3}}},
       {"AbandonFile", 0, T_BOOL, 0, 328, 1, 0, {}},
@@ -230,21 +241,17 @@ TEST(BuiltinCommands, TellingRowsCarryAllTheirColumns) {
       {"GetDrive", 0, T_CHAR, 0, 260, 0, 0, {}},
       {"GetNextConnection", 0, T_INT, 0, 886, 0, 1, {{0xC28, 0xC}}},
       {"GetStr", 0, T_INT, 0, 430, 0, 0, {{0xC28, 0xC}, {0x12, 3}}},
-      {"GetSynhiAttrs",
-       0,
-       T_INT,
-       0,
-       971,
-       0,
-       2,
+      {"GetSynhiAttrs", 0, T_INT, 0, 971, 0, 2,
        {{0x12, 3}, {0x12, 4}, {0x12, 3}, {0x28, 0x40FF}, {0x12, 4}, {0xC12, 4}, {0x12, 0x8003}}},
       {"Hook", 0, T_INT, 0, 351, 0, 0, {{0x12, 3}, {0x42, 3}}},
-      {"HookDisplay", 0, T_NONE, 0, 821, 0, 0, {{0x42, 0x8003}, {0x42, 0x8003}, {0x42, 0x8003}, {0x42, 0x8003}}},
+      {"HookDisplay", 0, T_NONE, 0, 821, 0, 0,
+       {{0x42, 0x8003}, {0x42, 0x8003}, {0x42, 0x8003}, {0x42, 0x8003}}},
       {"KeyName", 0, T_STR, 255, 833, 0, 0, {{0x12, 3}}},
       {"LogDrive", 0, T_INT, 0, 263, 0, 0, {{0x24, 2}}},
       {"lProcess", 1, T_INT, 0, 1292, 0, 0, {{0x4000, 3}, {0x12, 3}}},
       {"MenuStr", 0, T_STR, 255, 785, 0, 0, {{0x5000, 3}, {0x12, 3}}},
-      {"PopWinOpen", 0, T_BOOL, 0, 276, 0, 0, {{0x12, 3}, {0x12, 3}, {0x12, 3}, {0x12, 3}, {0x12, 3}, {0x28, 5}, {0x12, 2}}},
+      {"PopWinOpen", 0, T_BOOL, 0, 276, 0, 0,
+       {{0x12, 3}, {0x12, 3}, {0x12, 3}, {0x12, 3}, {0x12, 3}, {0x28, 5}, {0x12, 2}}},
       {"QuickHelp", 0, T_BOOL, 0, 349, 0, 0, {{0x7000, 3}}},
       {"Read", 0, T_INT, 0, 1055, 0, 1, {{0xC28, 0x10}, {0x12, 7}}},
       {"SetMenuBar", 0, T_INT, 0, 895, 0, 0, {{0x5C12, 3}}},
@@ -267,6 +274,7 @@ TEST(BuiltinCommands, TellingRowsCarryAllTheirColumns) {
       {"SetStr", 1, T_NONE, 0, 0, 8, 0, {}},
       {"ToggleInt", 1, T_INT, 0, 0, 9, 0, {}},
   };
+  // clang-format on
   for (const TellingRow& expected : rows) {
     SCOPED_TRACE(expected.name);
     const BuiltinCommand* row = command(expected.name);
@@ -296,7 +304,8 @@ TEST(BuiltinCommands, TellingRowsCarryAllTheirColumns) {
 TEST(BuiltinCommands, CodesAreDistinctCommandCodesTheCompilerDoesNotUse) {
   std::set<int> taken = {768, 769, 770, 771, 772, 787, 788, 799, 800};
   // Function-form configuration variables, and code + 1 for those that can be set.
-  for (int code : {525, 796, 526, 797, 940, 575, 865, 878, 588, 555, 556, 363, 364, 306, 307, 941, 311, 312, 326, 327})
+  for (int code :
+       {525, 796, 526, 797, 940, 575, 865, 878, 588, 555, 556, 363, 364, 306, 307, 941, 311, 312, 326, 327})
     taken.insert(code);
   for (int code : {514, 950, 936, 447, 394, 549, 551, 316, 962, 938}) taken.insert({code, code + 1});
   std::set<int> seen;
@@ -310,17 +319,18 @@ TEST(BuiltinCommands, CodesAreDistinctCommandCodesTheCompilerDoesNotUse) {
     EXPECT_TRUE(seen.insert(row.code).second) << row.name << " repeats " << row.code;
     EXPECT_FALSE(taken.count(row.code)) << row.name << " takes " << row.code;
   }
-  EXPECT_EQ(withoutCode, asSet("AddrPageSize, Addr, BuildPickBuffer, DecodeDTA, DecodePickBuffer, ExecCmd, FindFirst, "
-                               "FindNext, Format, GetVideoInfo, InByte, Intr, InWord, OutByte, OutWord, Query, "
-                               "QueryInt, QueryStr, Set, SetDTA, SetInt, SetStr, Toggle, ToggleInt"));
+  EXPECT_EQ(withoutCode, asSet("AddrPageSize, Addr, BuildPickBuffer, DecodeDTA, DecodePickBuffer, ExecCmd, "
+                               "FindFirst, FindNext, Format, GetVideoInfo, InByte, Intr, InWord, OutByte, "
+                               "OutWord, Query, QueryInt, QueryStr, Set, SetDTA, SetInt, SetStr, Toggle, "
+                               "ToggleInt"));
   EXPECT_EQ(command("Addr")->code, -1);
 }
 
 // Every list holds kinds and modes the call compiler accepts and leaves out only what exists.
 TEST(BuiltinCommands, ArgumentListsUseAcceptedKindsAndModes) {
-  const std::set<int32_t> kinds = {0x12,   0x24,   0x28,   0x428,  0x100,  0x800,  0xC12,  0xC28,
-                                   0x42,   0x3000, 0x3400, 0x4000, 0x4400, 0x5000, 0x5C12, 0x6000,
-                                   0x6400, 0x7000, 0x7400};
+  const std::set<int32_t> kinds = {0x12,   0x24,   0x28,   0x428,  0x100,  0x800,  0xC12,
+                                   0xC28,  0x42,   0x3000, 0x3400, 0x4000, 0x4400, 0x5000,
+                                   0x5C12, 0x6000, 0x6400, 0x7000, 0x7400};
   const std::set<int32_t> modes = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 14, 15, 16};
   for (const BuiltinCommand& row : builtinCommands()) {
     if (!row.arguments) {
@@ -407,7 +417,8 @@ TEST_F(BuiltinLookup, InternalOnlyRowsNeedAnInternalSource) {
 // Each table's index finds every one of its rows, and no name of the other table.
 TEST_F(BuiltinLookup, EveryRowIsFoundInItsOwnTable) {
   run.internalSource = true;
-  for (const BuiltinCommand& row : builtinCommands()) EXPECT_EQ(findBuiltin(row.name, BUILTIN_COMMANDS), &row);
+  for (const BuiltinCommand& row : builtinCommands())
+    EXPECT_EQ(findBuiltin(row.name, BUILTIN_COMMANDS), &row);
   for (const ConfigVariable& row : configVariables()) EXPECT_EQ(findBuiltin(row.name, BUILTIN_CONFIG), &row);
   EXPECT_EQ(findBuiltin("TabWidth", BUILTIN_COMMANDS), nullptr);
   EXPECT_EQ(findBuiltin("AddLine", BUILTIN_CONFIG), nullptr);
@@ -422,20 +433,23 @@ TEST(ConfigVariables, NamesTypesAndInternalRows) {
   EXPECT_STREQ(rows[0].name, "AltBlockAttr");
   EXPECT_STREQ(rows[27].name, "Attr");
   EXPECT_STREQ(rows[280].name, "ZeroBasedTab");
-  for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(upperCompare(rows[i - 1].name, rows[i].name), 0) << rows[i].name;
-  EXPECT_EQ(namesWhere(rows, [](const ConfigVariable& r) { return r.internalOnly != 0; }),
-            asSet("BorderFlags, FooterLen, HelpLevel, HiFind, MenuBarY, PathToExe, ReadInUse, SaveSettingsEnd"));
+  for (size_t i = 1; i < rows.size(); ++i)
+    EXPECT_LT(upperCompare(rows[i - 1].name, rows[i].name), 0) << rows[i].name;
+  EXPECT_EQ(
+      namesWhere(rows, [](const ConfigVariable& r) { return r.internalOnly != 0; }),
+      asSet("BorderFlags, FooterLen, HelpLevel, HiFind, MenuBarY, PathToExe, ReadInUse, SaveSettingsEnd"));
   EXPECT_EQ(
       namesWhere(rows, [](const ConfigVariable& r) { return r.type == T_BOOL; }),
-      asSet("Beep, Break, CenterFinds, ChangeShellPrompt, Cursor, DetabColumnBlocks, DetabOnLoad, EliminateSnow, "
-            "EntabOnSave, EquateEnhancedKbd, ExpandTabs, Insert, InsertLineBlocksAbove, KeepUndoBeyondSave, "
-            "KeepWinOnTop, LeftHandedMouse, LineDrawing, LoadWildFromDOS, LoadWildFromInside, MakeBackups, "
-            "PersistentHistory, PersistentRecentFiles, PickFileChangesDir, PrintAddFF, PrintLineNumbers, PrintPause, "
-            "PrintUseFF, PrintUseScreenFont, ProtectedSaves, QuittingFile, QuitToPrompt, RemoveTrailingWhite, "
-            "RestoreDirOnExit, ReturnEqNextLine, SearchCurrentDirectory, ShowEofMarker, ShowHelpLine, "
-            "ShowLineNumbers, ShowMainMenu, ShowStatusLine, ShowSyntaxHilite, SingleInstance, StatusLineAtTop, "
-            "StatusLineUpdating, SynHiInBlocks, TabShiftsBlock, TemplateExpansion, UnMarkAfterPaste, "
-            "UseCommonDialogs, UseCurrLineIfNoBlock, UseEnhancedKbd, UseExtendedKbdDriver, UseMouse, ZeroBasedTab"));
+      asSet("Beep, Break, CenterFinds, ChangeShellPrompt, Cursor, DetabColumnBlocks, DetabOnLoad, "
+            "EliminateSnow, EntabOnSave, EquateEnhancedKbd, ExpandTabs, Insert, InsertLineBlocksAbove, "
+            "KeepUndoBeyondSave, KeepWinOnTop, LeftHandedMouse, LineDrawing, LoadWildFromDOS, "
+            "LoadWildFromInside, MakeBackups, PersistentHistory, PersistentRecentFiles, PickFileChangesDir, "
+            "PrintAddFF, PrintLineNumbers, PrintPause, PrintUseFF, PrintUseScreenFont, ProtectedSaves, "
+            "QuittingFile, QuitToPrompt, RemoveTrailingWhite, RestoreDirOnExit, ReturnEqNextLine, "
+            "SearchCurrentDirectory, ShowEofMarker, ShowHelpLine, ShowLineNumbers, ShowMainMenu, "
+            "ShowStatusLine, ShowSyntaxHilite, SingleInstance, StatusLineAtTop, StatusLineUpdating, "
+            "SynHiInBlocks, TabShiftsBlock, TemplateExpansion, UnMarkAfterPaste, UseCommonDialogs, "
+            "UseCurrLineIfNoBlock, UseEnhancedKbd, UseExtendedKbdDriver, UseMouse, ZeroBasedTab"));
   int strings = 0, integers = 0;
   for (const ConfigVariable& row : rows) strings += row.type == T_STR, integers += row.type == T_INT;
   EXPECT_EQ(strings, 29);
@@ -444,9 +458,18 @@ TEST(ConfigVariables, NamesTypesAndInternalRows) {
 
 TEST(ConfigVariables, FlagsAndFunctionForms) {
   const std::pair<const char*, int> functionForms[] = {
-      {"Attr", 514},         {"BlockBegCol", 525},  {"CaptureId", 950},       {"ClipBoardId", 936},
-      {"CurrVideoMode", 394}, {"IdleTime", 865},    {"KbdMacroRunning", 551}, {"Marking", 316},
-      {"StartupVideoMode", 962}, {"UIFilename", 941}, {"ViewFindsId", 938},   {"WindowY1", 327},
+      {"Attr", 514},
+      {"BlockBegCol", 525},
+      {"CaptureId", 950},
+      {"ClipBoardId", 936},
+      {"CurrVideoMode", 394},
+      {"IdleTime", 865},
+      {"KbdMacroRunning", 551},
+      {"Marking", 316},
+      {"StartupVideoMode", 962},
+      {"UIFilename", 941},
+      {"ViewFindsId", 938},
+      {"WindowY1", 327},
   };
   for (auto [name, code] : functionForms) {
     EXPECT_TRUE(variable(name)->flags & 0x10) << name;
@@ -466,20 +489,23 @@ TEST(ConfigVariables, FlagsAndFunctionForms) {
 
 TEST(ConfigVariables, AdviceRowsHaveNoStorage) {
   std::set<std::string> expected = asSet(
-      "AltBlockAttr, AltCurrWinBorderAttr, AltCursorAttr, AltCursorInBlockAttr, AltEOFMarkerAttr, AltHiLiteAttr, "
-      "AltMenuBorderAttr, AltMenuGrayAttr, AltMenuSelectAttr, AltMenuSelectGrayAttr, AltMenuSelectLtrAttr, "
-      "AltMenuTextAttr, AltMenuTextLtrAttr, AltMsgAttr, AltOtherWinBorderAttr, AltStatusLineAttr, AltTextAttr, "
-      "AltHelpBoldAttr, AltHelpInfoAttr, AltHelpItalicsAttr, AltHelpLinkAttr, AltHelpReplaceAttr, "
-      "AltHelpSelectAttr, AltHelpSubTopicAttr, AltHelpTextAttr, AltHelpTopicAttr, AnsiColor, AttrSet, "
-      "EliminateSnow, MaxEMS, MaxXMS, PrintAddFF, PrintDevice, PrintInit, PrintUseFF, StartupAttrSet, SwapPath, "
-      "UseEnhancedKbd, UseExtendedKbdDriver, LeftHandedMouse");
+      "AltBlockAttr, AltCurrWinBorderAttr, AltCursorAttr, AltCursorInBlockAttr, AltEOFMarkerAttr, "
+      "AltHiLiteAttr, AltMenuBorderAttr, AltMenuGrayAttr, AltMenuSelectAttr, AltMenuSelectGrayAttr, "
+      "AltMenuSelectLtrAttr, AltMenuTextAttr, AltMenuTextLtrAttr, AltMsgAttr, AltOtherWinBorderAttr, "
+      "AltStatusLineAttr, AltTextAttr, AltHelpBoldAttr, AltHelpInfoAttr, AltHelpItalicsAttr, "
+      "AltHelpLinkAttr, AltHelpReplaceAttr, AltHelpSelectAttr, AltHelpSubTopicAttr, AltHelpTextAttr, "
+      "AltHelpTopicAttr, AnsiColor, AttrSet, EliminateSnow, MaxEMS, MaxXMS, PrintAddFF, PrintDevice, "
+      "PrintInit, PrintUseFF, StartupAttrSet, SwapPath, UseEnhancedKbd, UseExtendedKbdDriver, "
+      "LeftHandedMouse");
   ASSERT_EQ(expected.size(), 40u);
-  EXPECT_EQ(namesWhere(configVariables(), [](const ConfigVariable& r) { return r.advice != nullptr; }), expected);
+  EXPECT_EQ(namesWhere(configVariables(), [](const ConfigVariable& r) { return r.advice != nullptr; }),
+            expected);
   for (const std::string& name : expected) {
     EXPECT_EQ(variable(name)->location, 0) << name;
     EXPECT_EQ(slotNumber(variable(name)), -1) << name;
   }
-  EXPECT_STREQ(variable("LeftHandedMouse")->advice, "Instead, use the Windows Control Panel to set this option");
+  EXPECT_STREQ(variable("LeftHandedMouse")->advice,
+               "Instead, use the Windows Control Panel to set this option");
   EXPECT_STREQ(variable("AnsiColor")->advice, "");
 }
 
@@ -496,11 +522,21 @@ TEST(ConfigVariables, IntegerSlotsAndDefaults) {
     int value;
   };
   const SlotCase cases[] = {
-      {"WinClipFormat", 0, 7},      {"TextAttr", 1, 240},        {"HelpReplaceAttr", 19, 23},
-      {"HelpSubTopicAttr", 19, 23}, {"HelpTextAttr", 19, 23},    {"HelpTopicAttr", 19, 23},
-      {"HelpSelectAttr", 27, 113},  {"GuiStartupFlags", 60, 73}, {"MaxHistorySize", 123, 20000},
-      {"KillMax", 120, 1000},       {"TabWidth", 158, 8},        {"SpecialEffects", 159, 74},
-      {"StatusLineRow", 189, 1},    {"ThousandsSeparator", 194, 44}, {"Break", 181, 0},
+      {"WinClipFormat", 0, 7},
+      {"TextAttr", 1, 240},
+      {"HelpReplaceAttr", 19, 23},
+      {"HelpSubTopicAttr", 19, 23},
+      {"HelpTextAttr", 19, 23},
+      {"HelpTopicAttr", 19, 23},
+      {"HelpSelectAttr", 27, 113},
+      {"GuiStartupFlags", 60, 73},
+      {"MaxHistorySize", 123, 20000},
+      {"KillMax", 120, 1000},
+      {"TabWidth", 158, 8},
+      {"SpecialEffects", 159, 74},
+      {"StatusLineRow", 189, 1},
+      {"ThousandsSeparator", 194, 44},
+      {"Break", 181, 0},
   };
   for (const SlotCase& c : cases) {
     const ConfigVariable* row = variable(c.name);
@@ -521,11 +557,18 @@ TEST(ConfigVariables, ValueRanges) {
     int32_t minimum, maximum;
   };
   const RangeCase cases[] = {
-      {"TabWidth", true, 1, 255},          {"Insert", true, 0, 1},       {"Beep", true, 0, 1},
-      {"EOFType", true, 0, 3},             {"PrintLineSpacing", true, 1, 256},
-      {"MaxHistorySize", true, 0, 65535},  {"LeftMargin", true, 0, 32000},
-      {"LineNumberBorderColor", true, 0, 1}, {"DateFormat", true, 1, 12},
-      {"TextAttr", false, 0, 0},           {"SaveSettingsEnd", false, 0, 0}, {"Attr", false, 0, 0},
+      {"TabWidth", true, 1, 255},
+      {"Insert", true, 0, 1},
+      {"Beep", true, 0, 1},
+      {"EOFType", true, 0, 3},
+      {"PrintLineSpacing", true, 1, 256},
+      {"MaxHistorySize", true, 0, 65535},
+      {"LeftMargin", true, 0, 32000},
+      {"LineNumberBorderColor", true, 0, 1},
+      {"DateFormat", true, 1, 12},
+      {"TextAttr", false, 0, 0},
+      {"SaveSettingsEnd", false, 0, 0},
+      {"Attr", false, 0, 0},
       {"FontName", false, 0, 0},
   };
   for (const RangeCase& c : cases) {
@@ -612,9 +655,9 @@ TEST(ConfigVariables, StringNumberOfAVariableWithoutStringSlotIsFatal) {
   std::string output = testing::internal::GetCapturedStdout();
   diagHooks = saved;
   diag = DiagState();
-  EXPECT_EQ(output,
-            "Error   2347  (4,9)      Invalid config string\n"
-            "Error   2347  (4,9)      Invalid config string\n");
+  EXPECT_EQ(
+      output,
+      "Error   2347  (4,9)      Invalid config string\nError   2347  (4,9)      Invalid config string\n");
 }
 
 void setToken(const std::string& text) {
@@ -648,10 +691,10 @@ TEST(ConfigVariables, FindConfigVariableReportsUnknownAndUnusedNames) {
   EXPECT_EQ(ansiColor, variable("AnsiColor"));
   EXPECT_EQ(leftHanded, variable("LeftHandedMouse"));
   EXPECT_EQ(output,
-            "Warning 1108  (4,9)      'AnsiColor' not used in the Win32 version. \n"
-            "Warning 1108  (4,9)      'LeftHandedMouse' not used in the Win32 version. "
-            "Instead, use the Windows Control Panel to set this option\n"
-            "Error   2336  (4,9)      configuration variable expected\n");
+            "Warning 1108  (4,9)      'AnsiColor' not used in the Win32 version. \nWarning 1108  (4,9)      "
+            "'LeftHandedMouse' not used in the Win32 version. Instead, "
+            "use the Windows Control Panel to set this option\nError   2336  (4,9)      configuration "
+            "variable expected\n");
 }
 
 }  // namespace
