@@ -31,7 +31,8 @@
 //     0002: JZS -> 0x0007            jump targets resolved to code offsets
 //     0004: CALL 0x0010              CALL, MENU and MENUSTR addresses in hex
 //     0007: LDLITSTR "a\"b\x0D"      text quoted; \" \\ and \xNN escapes
-//     000D: CMD 291                  built-in command codes
+//     000D: CMD 291 AbandonEditor    built-in command codes, with the command's name when a
+//                                    row of the command table carries the code
 //     000F: LDLITINT <truncated>     the code section ends inside an instruction
 //   trailing: 12 bytes               bytes after the code section (debugger information)
 //
@@ -47,6 +48,7 @@
 #include <vector>
 
 #include "codegen/codegen.h"
+#include "vocabulary/vocabulary.h"
 
 namespace {
 
@@ -215,13 +217,20 @@ std::string operandText(const DecodedInstruction& d, size_t codeStart, size_t po
   }
 }
 
+// A built-in command code and, when a row of the command table carries it, its name.
+std::string commandText(int code) {
+  std::string text = format("CMD %lld", static_cast<long long>(code));
+  if (const BuiltinCommand* row = findCommandByCode(code)) text += std::string(" ") + row->name;
+  return text;
+}
+
 void printCode(size_t start, size_t size) {
   std::printf("code: %zu bytes\n", size);
   const uint8_t* bytes = data.data() + start;
   size_t pos = 0;
   while (pos < size) {
     DecodedInstruction d = decodeInstruction(bytes, size, pos);
-    std::string name = d.info ? d.info->mnemonic : format("CMD %lld", d.code);
+    std::string name = d.info ? d.info->mnemonic : commandText(d.code);
     if (!d.complete) {
       std::printf("  %04zX: %s <truncated>\n", pos, d.info ? d.info->mnemonic : "CMD");
       break;
