@@ -1,0 +1,101 @@
+// macrun: runs the code of a compiled macro file without the editor. The interface between
+// the loader (main.cpp), the machine (machine.cpp) and the built-in commands (commands.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- Addresses ------------------------------------------------------------------------
+
+// A string or variable address is a 32-bit value whose bits 28..30 name the memory region
+// and whose low 28 bits are the offset inside it, so that the addresses LDGADDR, LDLADDR,
+// LDLITSTR and CFGSTR give can be told apart and checked. A plain integer (region 0) is no
+// address; 0 is the null address that left-out string arguments carry.
+enum Region : uint32_t {
+  REGION_NONE = 0,
+  REGION_CODE = 1,     // the code section: units, literals and global variables
+  REGION_STACK = 2,    // frames and the evaluation stack
+  REGION_CONFIG = 3,   // the configuration area
+  REGION_SCRATCH = 4,  // strings that formatting and some commands return
+  REGION_COUNT = 5,
+};
+constexpr int ADDRESS_REGION_SHIFT = 28;
+constexpr uint32_t ADDRESS_OFFSET_MASK = 0x0FFFFFFF;
+
+inline int32_t makeAddress(Region region, uint32_t offset) {
+  return int32_t((uint32_t(region) << ADDRESS_REGION_SHIFT) | (offset & ADDRESS_OFFSET_MASK));
+}
+inline Region addressRegion(int32_t address) { return Region((uint32_t(address) >> ADDRESS_REGION_SHIFT) & 7); }
+
+// ---- Limits ---------------------------------------------------------------------------
+
+constexpr uint64_t DEFAULT_STEP_LIMIT = 10000000;  // instructions before a run is stopped
+constexpr uint32_t STACK_BYTES = 1 << 20;           // frames and evaluation stack together
+constexpr int32_t STRING_MAX = 255;                 // longest string a temporary holds
+constexpr int SCRATCH_STRINGS = 64;                 // ring of returned strings
+constexpr int32_t SLOT_BYTES = 4;                   // every push takes one 32-bit slot
+// Between the frame base and the last parameter: saved frame base, return address and the
+// parameter bytes that PARAMS announces.
+constexpr int32_t FRAME_LINK_BYTES = 12;
+
+// ---- The machine ----------------------------------------------------------------------
+
+// What the machine keeps per active call, besides the copies it writes into the frame.
+struct CallRecord {
+  int32_t returnPc;     // -1: the run ends when this call returns
+  uint32_t savedFp;     // the caller's frame base
+  uint32_t savedFloor;  // the caller's lowest reserved byte
+  int32_t paramBytes;   // announced by PARAMS; dropped on return
+};
+
+struct Machine {
+  std::string fileName;
+  std::vector<uint8_t> region[REGION_COUNT];  // indexed by Region; REGION_NONE stays empty
+  int32_t acc = 0;
+  uint32_t sp = 0;          // stack offset of the topmost pushed slot
+  uint32_t fp = 0;          // frame base of the running procedure
+  uint32_t floor = 0;       // lowest byte of the running procedure's frame: pops stop here
+  int32_t pc = 0;           // code offset of the next instruction
+  int32_t current = 0;      // code offset of the instruction being executed
+  uint64_t steps = 0;
+  uint64_t stepLimit = DEFAULT_STEP_LIMIT;
+  std::vector<CallRecord> calls;
+  int nextScratch = 0;
+  int32_t pendingFill = ' ';  // fill character that code 800 sets for the next item
+  int32_t pendingBase = 10;   // number base that code 799 sets for the next item
+  bool finished = false;
+};
+
+// Exit statuses.
+constexpr int EXIT_RUN_STOPPED = 1;  // a fault at run time, or something macrun does not do
+constexpr int EXIT_REFUSED = 2;      // bad command line, unreadable file, code that is not code
+
+// Print "macrun: FILE: at 0xOFFS: message" on standard error and exit.
+[[noreturn]] void stopRun(const Machine& m, const std::string& message);      // EXIT_RUN_STOPPED
+[[noreturn]] void refuseCode(const Machine& m, const std::string& message);  // EXIT_REFUSED
+
+// Memory access through addresses; every access is checked against its region.
+uint8_t* memoryAt(Machine& m, int32_t address, uint32_t bytes);
+int32_t readLong(Machine& m, int32_t address);
+void writeLong(Machine& m, int32_t address, int32_t value);
+std::string readString(Machine& m, int32_t address);
+// Writes a string (16-bit length, characters) cut to maxLength characters.
+void writeString(Machine& m, int32_t address, std::string_view text, int32_t maxLength);
+// Puts a string into the next slot of the scratch ring and returns its address.
+int32_t scratchString(Machine& m, std::string_view text);
+
+// The evaluation stack.
+void push(Machine& m, int32_t value);
+int32_t pop(Machine& m);
+int32_t top(Machine& m);
+
+// Starts the unit at `entry` as if it had been called, and runs until it returns or halts.
+void runMachine(Machine& m, int32_t entry);
+
+// Executes the built-in command `code` (0..143, 256..2303) with the machine's stack and
+// accumulator; stops the run for a command that macrun does not implement.
+void runCommand(Machine& m, int code);
+// Text for messages: "'Name' (code N)" or "code N".
+std::string describeCommand(int code);
