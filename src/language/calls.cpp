@@ -17,6 +17,7 @@ constexpr int32_t STRING_CODE_STORE_MIN = 1024;  // string results of these code
 constexpr int32_t SLOT_NONE = 255;  // a configuration variable without storage has no slot
 constexpr int32_t LDLITINT_SAFE_MIN = -32768;
 constexpr int32_t LDLITINT_SAFE_MAX = 32767;
+constexpr int CODE_WRITE_LINE = 275;  // WriteLine: its items go out through Write first
 
 // Argument kinds.
 constexpr int32_t AK_INT = 0x12;
@@ -60,8 +61,6 @@ const NameKind* findNameKind(int32_t kind) {
 
 std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
 
-FixupTable& jumpTable() { return compileContext != CTX_TOP ? unitFixups : programFixups; }
-
 // The 16-bit code position of a unit: known once its body is compiled, otherwise a link
 // of its chain of forward references.
 void emitUnitAddress(Symbol* s) {
@@ -79,10 +78,11 @@ void emitVariableAddress(const Symbol& s) {
   else emitLoadStringAddress(s);
 }
 
-// The maximum length that follows a by-reference string: its declared size, or the length
-// slot of a by-reference parameter.
+// The maximum length that follows a by-reference string: the length slot that a `var string`
+// parameter carries beside its address slot, or else the declared size (255 for a plain
+// string parameter, whose one slot holds only the address).
 void emitMaximumLength(const Symbol* s) {
-  if (s && (s->type & TF_BYREF)) emitLoadLengthSlot(*s);
+  if (s && (s->type & TF_VAR)) emitLoadLengthSlot(*s);
   else emitIntLiteral(s ? s->size : TEMP_STRING_MAX);
 }
 
@@ -198,7 +198,7 @@ bool compileArgumentValue(const ArgumentDescriptor& d, Symbol*& passed, bool& pa
 
 void emitPassing(int32_t mode, const Symbol* passed, bool leftOut) {
   if (mode & MODE_COPY_TO_TEMP) {
-    passTemporary(mode & 0xFF, OP_PASSTEMP);
+    passTemporary(mode & ~MODE_COPY_TO_TEMP, OP_PASSTEMP);
     return;
   }
   switch (mode) {
@@ -336,7 +336,6 @@ void compilePrintItem() {
 // Print-like commands: items separated by "," or ";" (which also stands for a blank item)
 // are joined into one 255-character temporary.
 void compilePrintItems(const BuiltinCommand* row) {
-  constexpr int CODE_WRITE_LINE = CODE_WRITE + 1;
   int items = 0;
   bool more = tok.code != TK_RPAREN;
   while (more) {
@@ -367,8 +366,7 @@ void compilePrintItems(const BuiltinCommand* row) {
   if (row->code != 0) emitCode(row->code);
 }
 
-int32_t compileQuery(const std::string& command) {
-  (void)command;
+int32_t compileQuery() {
   const ConfigVariable* var = findConfigVariable();
   if (!var) return T_NONE;
   std::string name = tokenText();
@@ -455,7 +453,6 @@ int32_t compileNumberedConfig(int form) {
 int32_t compileBuiltinCall(const BuiltinCommand* row) {
   bool savedInUse = temps.tempInUse;
   temps.tempInUse = false;
-  std::string name = tokenText();
   if (row->advice) reportAtToken(DIAG_NOT_SUPPORTED_WIN32, {row->name, row->advice});
   nextToken();
   expectLParen();
@@ -481,7 +478,7 @@ int32_t compileBuiltinCall(const BuiltinCommand* row) {
       if (isStrType(row->resultType) && row->code >= STRING_CODE_STORE_MIN)
         emitStoreString(T_STR, row->resultMaxLength);
       break;
-    case CF_QUERY: type = compileQuery(name); break;
+    case CF_QUERY: type = compileQuery(); break;
     case CF_TOGGLE: type = compileToggle(); break;
     case CF_SET: type = compileSet(); break;
     case CF_QUERY_INT:
