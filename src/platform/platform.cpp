@@ -129,12 +129,8 @@ std::string nativeName(const std::string& name) {
   dropFinalDots(path);
   if (path.empty() || exists(path)) return path;
   // Resolve component by component; the first one missing under any spelling ends it.
-  std::string result;
-  size_t pos = 0;
-  if (path[0] == '/') {
-    result = "/";
-    pos = 1;
-  }
+  size_t pos = path[0] == '/' ? 1 : 0;
+  std::string result(pos, '/');
   while (pos <= path.size()) {
     size_t slash = path.find('/', pos);
     std::string comp = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
