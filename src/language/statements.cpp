@@ -58,6 +58,17 @@ void loadSlot(int32_t offset) {
 
 void compileStatement();
 
+// One value of a "when" or "in" list: its code, and where it starts for the type check.
+struct ListValue {
+  Operand op;
+  SourcePos pos;
+};
+void compileListValue(ListValue& v) {
+  v.pos = tokenPos();
+  compileExpression(v.op);
+}
+void emitCaseCompare(const Operand& selector, ListValue& value, bool equal, bool swapFirst);
+
 // if -> "if" condition statements { "elseif" ... } [ "else" statements ] "endif"
 void compileIf(bool outermost) {
   nextToken();
@@ -151,7 +162,7 @@ void compileFor() {
 
   int32_t limit = allocIntTemp();
   Operand bound;
-  compileNumeric(bound);
+  compileExpression(bound);
   storeSlot(limit);
   int32_t step = 0;
   bool hasStep = false;
@@ -159,7 +170,7 @@ void compileFor() {
     SourcePos byPos = tokenPos();
     nextToken();
     Operand s;
-    compileNumeric(s);
+    compileExpression(s);
     if (s.isConst && (s.value == 0 || (s.value < 0 && !up))) reportAtPos(DIAG_INFINITE_LOOP_BY, byPos);
     step = allocIntTemp();
     hasStep = true;
@@ -269,7 +280,6 @@ void compileHalt() {
 
 // return -> "return" "(" [ expr ] [ "," statements ] ")"
 void compileReturn() {
-  bool savedValue = valueContext;
   valueContext = true;
   nextToken();
   expectLParen();
@@ -283,16 +293,10 @@ void compileReturn() {
     emitOp(OP_POP);
   }
   expectRParen();
-  valueContext = savedValue;
+  valueContext = false;
   emitOp(OP_RET);
   loopExitFlag = true;
 }
-
-// One value of a "when" list or an "in" list: a value or lo..hi.
-struct ListValue {
-  Operand low;
-  bool range = false;
-};
 
 // case -> "case" expr { "when" list statements } [ "otherwise" statements ] "endcase"
 void compileCase() {
@@ -315,18 +319,17 @@ void compileCase() {
         rangeMiss = 0;
       }
       emitOp(OP_DUP);
-      SourcePos valuePos = tokenPos();
-      Operand v;
-      compileExpression(v);
+      ListValue v;
+      compileListValue(v);
       if (tok.code == TK_DOTDOT) {
-        compileCaseCompare(selector, v, false, false);
+        emitCaseCompare(selector, v, false, false);
         emitOp(OP_NOT);
         rangeMiss = emitJump(OP_JZ, -1, true);
         nextToken();
         emitOp(OP_DUP);
-        Operand hi;
-        compileExpression(hi);
-        compileCaseCompare(selector, hi, false, true);
+        ListValue hi;
+        compileListValue(hi);
+        emitCaseCompare(selector, hi, false, true);
         if (tok.code == TK_COMMA) {
           emitJump(OP_JZ, match, true);
         } else {
@@ -336,8 +339,7 @@ void compileCase() {
           rangeMiss = 0;
         }
       } else {
-        (void)valuePos;
-        compileCaseCompare(selector, v, true, false);
+        emitCaseCompare(selector, v, true, false);
         if (tok.code == TK_COMMA) {
           emitOp(OP_NOT);
           emitJump(OP_JZ, match, true);
@@ -533,16 +535,18 @@ void compileIn(Operand& left) {
   int32_t found = -1;
   for (;;) {
     nextToken();  // past "in" or ","
-    Operand v;
-    compileExpression(v);
+    ListValue v;
+    compileListValue(v);
     if (tok.code == TK_DOTDOT) {
-      compileCaseCompare(left, v, false, false);
+      emitCaseCompare(left, v, false, false);
       emitOp(OP_NOT);
       int32_t notChain = emitJump(OP_JZ, -1, false);
       nextToken();
-      Operand hi;
-      compileExpression(hi);
-      compileCaseCompare(left, hi, false, false);
+      ListValue hi;
+      compileListValue(hi);
+      // The comparison is wanted the other way round (hi < x): take the instruction back
+      // and apply it to hi and the saved operand.
+      emitCaseCompare(left, hi, false, false);
       int comparison = lastOp();
       dropLastOp();
       emitPush();
@@ -552,7 +556,7 @@ void compileIn(Operand& left) {
       codeBuffer.lastOpPos = -1;
       placeHere(notChain);
     } else {
-      compileCaseCompare(left, v, true, false);
+      emitCaseCompare(left, v, true, false);
     }
     if (tok.code != TK_COMMA) break;
     found = emitJump(OP_JNZ, found, true);
@@ -565,7 +569,19 @@ void compileIn(Operand& left) {
 }
 
 void compileCaseCompare(const Operand& selector, Operand& value, bool equal, bool swapFirst) {
-  if (typeClass(value.type) != typeClass(selector.type)) reportAtToken(DIAG_TYPE_MISMATCH);
+  ListValue v{value, tokenPos()};
+  emitCaseCompare(selector, v, equal, swapFirst);
+  value = v.op;
+}
+
+namespace {
+
+// Compares the selector (on the stack) with a list value (in the accumulator): EQ or SEQ
+// when `equal`, else LT or SLT for selector < value, or value < selector after the SWAP that
+// `swapFirst` asks for. Mixed character and string operands are brought to one form first.
+void emitCaseCompare(const Operand& selector, ListValue& value, bool equal, bool swapFirst) {
+  Operand& op = value.op;
+  if (typeClass(op.type) != typeClass(selector.type)) reportAtPos(DIAG_TYPE_MISMATCH, value.pos);
   int intOp = equal ? OP_EQ : OP_LT;
   int strOp = equal ? OP_SEQ : OP_SLT;
   int32_t sel = selector.type & T_BASE_MASK;
@@ -573,17 +589,19 @@ void compileCaseCompare(const Operand& selector, Operand& value, bool equal, boo
     if (swapFirst) emitOp(OP_SWAP);
     emitOp(intOp);
   } else if (sel == T_CHAR) {
-    if (isStrType(value.type) && value.isConst && value.text.size() == 1) {
-      stringToChar(value, true);
+    if (isStrType(op.type) && op.isConst && op.text.size() == 1) {
+      stringToChar(op, true);
       if (swapFirst) emitOp(OP_SWAP);
       emitOp(intOp);
-    } else if (isStrType(value.type)) {
+    } else if (isStrType(op.type)) {
+      // The selector's copy lies under the value: SWAP brings it up, and its conversion
+      // into a one-character string leaves it in the accumulator with the value under it,
+      // the order that "value < selector" needs. "selector < value" takes one more SWAP;
+      // for "value < selector" the SWAP that swapFirst asks for and that one cancel.
       emitOp(OP_SWAP);
       Operand copy;
       copy.type = T_CHAR;
       charToString(copy, true);
-      // The conversion leaves the selector in the accumulator: for an ordered comparison
-      // it goes back below the value first.
       if (!equal && !swapFirst) emitOp(OP_SWAP);
       emitOp(strOp);
     } else {
@@ -591,11 +609,13 @@ void compileCaseCompare(const Operand& selector, Operand& value, bool equal, boo
       emitOp(intOp);
     }
   } else if (sel == T_STR) {
-    if (isCharType(value.type)) charToString(value, true);
+    if (isCharType(op.type)) charToString(op, true);
     if (swapFirst) emitOp(OP_SWAP);
     emitOp(strOp);
   }
 }
+
+}  // namespace
 
 // ---- Labels ------------------------------------------------------------------------
 
