@@ -158,8 +158,10 @@ void compileIfDirective(const SourcePos& at) {
   nextToken();
   int32_t value = compileConstantInt();
   removeDefinedKeyword();
-  if (value != 0) ++conditionalDepth;
-  else skipFalseBranch(at, true);
+  if (value != 0)
+    ++conditionalDepth;
+  else
+    skipFalseBranch(at, true);
   reportLexErrors = savedReports;
 }
 
@@ -233,8 +235,10 @@ void handleDirective() {
     case DIR_IF: compileIfDirective(at); return;
     case DIR_ELSE:
       skipFalseBranch(at, false);
-      if (conditionalDepth <= 0) reportAtPos(DIAG_NO_IF_DIRECTIVE, at);
-      else --conditionalDepth;
+      if (conditionalDepth <= 0)
+        reportAtPos(DIAG_NO_IF_DIRECTIVE, at);
+      else
+        --conditionalDepth;
       return;
     case DIR_ENDIF:
       if (conditionalDepth <= 0) {
