@@ -1,6 +1,7 @@
 // Expressions: precedence climbing over one operator table, constant folding, the two
 // type classes, string temporaries, and the helpers that require a token.
 #include <algorithm>
+#include <vector>
 
 #include "codegen/codegen.h"
 #include "driver/driver.h"
@@ -13,49 +14,60 @@ TempState temps;
 namespace {
 
 struct OperatorRow {
+  int8_t token;  // the token code that indexes this row
   int8_t level;  // lower binds tighter; 0: not an operator
   bool binary;
   bool unary;
-  bool truth;
+  bool truth;     // the result is a truth value (and, or, not, comparisons)
   int16_t intOp;  // instruction for numeric operands
   int16_t strOp;  // instruction for string comparisons
 };
 
-// Indexed by token code 0..26.
+// Indexed by token code 0..26. "(" and "[" bind tightest and "," loosest; none of the three
+// is an operator.
 constexpr OperatorRow OPERATORS[] = {
-    {0, false, false, false, 0, 0},                 // TK_INVALID
-    {0, false, false, false, 0, 0},                 // TK_IDENT
-    {1, false, false, false, 0, 0},                 // [
-    {1, false, false, false, 0, 0},                 // (
-    {2, false, true, false, OP_BITNOT, 0},          // ~
-    {2, false, true, true, OP_NOT, 0},              // not
-    {3, true, false, false, OP_MOD, 0},             // mod
-    {3, true, false, false, OP_DIV, 0},             // /
-    {3, true, false, false, OP_MUL, 0},             // *
-    {5, true, true, false, OP_SUB, 0},              // -
-    {5, true, true, false, OP_ADD, 0},              // +
-    {6, true, false, false, OP_SHR, 0},             // shr
-    {6, true, false, false, OP_SHL, 0},             // shl
-    {7, true, false, true, OP_GT, OP_SGT},          // >
-    {7, true, false, true, OP_GE, OP_SGE},          // >=
-    {7, true, false, true, OP_LE, OP_SLE},          // <=
-    {7, true, false, true, OP_LT, OP_SLT},          // <
-    {8, true, false, true, OP_NE, OP_SNE},          // <>
-    {8, true, false, true, OP_EQ, OP_SEQ},          // ==
-    {9, true, false, false, OP_BITAND, 0},          // &
-    {10, true, false, false, OP_BITXOR, 0},         // ^
-    {11, true, false, false, OP_BITOR, 0},          // |
-    {12, true, false, false, 0, 0},                 // in
-    {13, true, false, true, 0, 0},                  // and
-    {14, true, false, true, 0, 0},                  // or
-    {15, true, false, false, 0, 0},                 // =
-    {16, false, false, false, 0, 0},                // ,
+    {TK_INVALID,  0,  false, false, false, 0,         0},
+    {TK_IDENT,    0,  false, false, false, 0,         0},
+    {TK_LBRACKET, 1,  false, false, false, 0,         0},
+    {TK_LPAREN,   1,  false, false, false, 0,         0},
+    {TK_TILDE,    2,  false, true,  false, OP_BITNOT, 0},
+    {KW_NOT,      2,  false, true,  true,  OP_NOT,    0},
+    {KW_MOD,      3,  true,  false, false, OP_MOD,    0},
+    {TK_SLASH,    3,  true,  false, false, OP_DIV,    0},
+    {TK_STAR,     3,  true,  false, false, OP_MUL,    0},
+    {TK_MINUS,    5,  true,  true,  false, OP_SUB,    0},
+    {TK_PLUS,     5,  true,  true,  false, OP_ADD,    0},
+    {KW_SHR,      6,  true,  false, false, OP_SHR,    0},
+    {KW_SHL,      6,  true,  false, false, OP_SHL,    0},
+    {TK_GT,       7,  true,  false, true,  OP_GT,     OP_SGT},
+    {TK_GE,       7,  true,  false, true,  OP_GE,     OP_SGE},
+    {TK_LE,       7,  true,  false, true,  OP_LE,     OP_SLE},
+    {TK_LT,       7,  true,  false, true,  OP_LT,     OP_SLT},
+    {TK_NE,       8,  true,  false, true,  OP_NE,     OP_SNE},
+    {TK_EQEQ,     8,  true,  false, true,  OP_EQ,     OP_SEQ},
+    {TK_AMP,      9,  true,  false, false, OP_BITAND, 0},
+    {TK_CARET,    10, true,  false, false, OP_BITXOR, 0},
+    {TK_BAR,      11, true,  false, false, OP_BITOR,  0},
+    {KW_IN,       12, true,  false, false, 0,         0},
+    {KW_AND,      13, true,  false, true,  0,         0},
+    {KW_OR,       14, true,  false, true,  0,         0},
+    {TK_EQUAL,    15, true,  false, false, 0,         0},
+    {TK_COMMA,    16, false, false, false, 0,         0},
 };
 static_assert(sizeof(OPERATORS) / sizeof(OPERATORS[0]) == TK_COMMA + 1, "one row per token code 0..26");
+constexpr bool operatorRowsInOrder() {
+  for (int i = 0; i < TK_COMMA + 1; ++i)
+    if (OPERATORS[i].token != i) return false;
+  return true;
+}
+static_assert(operatorRowsInOrder(), "every operator row sits at the index of its token code");
 
 constexpr int32_t TEMP_STRING_MAX = 255;
 
-TempState tempSnapshot;
+// The temporary values before each allocation of the current statement that may still be
+// released, the latest last. A release undoes the latest allocation, so an operand folded
+// inside another one gives its temporary back before the outer operand does.
+std::vector<TempState> tempSnapshots;
 
 bool isBinaryOperator(int code) { return code > 0 && code <= TK_COMMA && OPERATORS[code].binary; }
 
@@ -63,15 +75,16 @@ FixupTable& jumpTable() { return compileContext != CTX_TOP ? unitFixups : progra
 
 std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
 
-// Constant folding of a numeric binary operator.
-int32_t fold(int opToken, int32_t a, int32_t b) {
+// Constant folding of a numeric binary operator; a division by zero is reported at the
+// divisor.
+int32_t fold(int opToken, int32_t a, int32_t b, const SourcePos& divisorPos) {
   uint32_t ua = uint32_t(a), ub = uint32_t(b);
   switch (opToken) {
     case TK_STAR: return int32_t(ua * ub);
     case TK_SLASH:
     case KW_MOD:
       if (b == 0) {
-        reportAtToken(DIAG_DIVIDE_BY_ZERO);
+        reportAtPos(DIAG_DIVIDE_BY_ZERO, divisorPos);
         return 0;
       }
       if (a == INT32_MIN && b == -1) return opToken == TK_SLASH ? INT32_MIN : 0;
@@ -134,6 +147,7 @@ void compileRightOperand(Operand& right, int level) {
 void compileNumericBinary(Operand& left, int opToken) {
   const OperatorRow& row = OPERATORS[opToken];
   bool logical = opToken == KW_AND || opToken == KW_OR;
+  SourcePos opPos = tokenPos();
   int32_t operatorPos = codeBuffer.codePos;
   int32_t leftType = left.type;
   int32_t join = 0;
@@ -153,7 +167,7 @@ void compileNumericBinary(Operand& left, int opToken) {
     if (logical) dropLastFixup();
     int32_t result = 0;
     if (opToken == TK_EQUAL) reportInternal(DIAG_INVALID_CONSTANT_OPERATOR);
-    else result = fold(opToken, left.value, right.value);
+    else result = fold(opToken, left.value, right.value, rightPos);
     truncateCode(left.codeStart);
     emitIntLiteral(result);
     left.type = row.truth ? T_BOOL : T_INT;
@@ -194,7 +208,7 @@ void compileNumericBinary(Operand& left, int opToken) {
       // The join is reachable by a jump: no peephole rule may look across it.
       codeBuffer.lastOpPos = -1;
       break;
-    case TK_EQUAL: reportAtToken(DIAG_INVALID_OPERATION); break;
+    case TK_EQUAL: reportAtPos(DIAG_INVALID_OPERATION, opPos); break;
     default: emitOp(row.intOp); break;
   }
 }
@@ -425,10 +439,9 @@ void compileFactor(Operand& op) {
       }
       break;
   }
+  // The value is 0 and the type stays 0, so whoever needs a value of a class reports it too.
   reportAtToken(DIAG_UNKNOWN_OPERAND, {tokenText()});
-  op.type = T_INT;
   op.value = 0;
-  op.length = 4;
 }
 
 int32_t compileExpression(Operand& op) {
@@ -583,7 +596,7 @@ void stringToChar(Operand& op, bool emit) {
 // ---- Temporaries -------------------------------------------------------------------
 
 void allocTemp(int32_t n) {
-  tempSnapshot = temps;
+  tempSnapshots.push_back(temps);
   temps.tempTop += n + 2;
   temps.maxTemp = std::max(temps.maxTemp, temps.tempTop);
   temps.lastTemp = -(unit.localBytes + temps.tempTop);
@@ -597,9 +610,14 @@ int32_t allocIntTemp() {
   return -(unit.localBytes + temps.tempTop);
 }
 
-void releaseTemp() { temps = tempSnapshot; }
+void releaseTemp() {
+  if (tempSnapshots.empty()) return;
+  temps = tempSnapshots.back();
+  tempSnapshots.pop_back();
+}
 
 void resetStatementTemps() {
+  tempSnapshots.clear();
   temps.lastTemp = unit.localBytes;
   temps.tempTop = temps.tempBase;
   temps.tempInUse = false;
