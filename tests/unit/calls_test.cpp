@@ -221,6 +221,19 @@ TEST_F(Calls, PositionsBeyondSixteenSignedBitsAreReported) {
   EXPECT_EQ((Bytes{OP_LDLITINT, 0x00, 0x90, OP_PUSHINT, 250, 0x7F}), Bytes(code.begin(), code.begin() + 6));
 }
 
+TEST_F(Calls, ProceduresNotCompiledYetWaitOnTheirChain) {
+  Symbol* later = declare("LaterProc", globalTable, SK_PROC, T_NONE, -1);
+  size_t before = programFixups.entries.size();
+  Bytes code = compileCalls("LaterProc() LaterProc()");
+  // Both words hold the low 16 bits of one chain identifier until the program is resolved.
+  ASSERT_LT(later->address, 0);
+  int low = later->address & 0xFF, high = (later->address >> 8) & 0xFF;
+  EXPECT_EQ((Bytes{OP_CALL, low, high, OP_CALL, low, high}), code);
+  ASSERT_EQ(before + 2, programFixups.entries.size());
+  EXPECT_EQ(later->address, programFixups.entries[before].dest);
+  EXPECT_EQ(later->address, programFixups.entries[before + 1].dest);
+}
+
 TEST_F(Calls, CommandsOfMenuItemsAndCmdmapSlots) {
   declare("ItemProc", globalTable, SK_PROC, T_NONE, 0x40)->flags |= SF_DEFINED;
   declare("ItemData", globalTable, SK_DATA, T_INT, 0x50);
