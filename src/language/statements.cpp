@@ -34,17 +34,17 @@ bool textIs(const char* word) { return compareNames(std::string_view(tok.text, s
 // Hidden integer temporaries stay alive for a whole statement: the statements inside
 // start their own temporaries above them.
 struct KeptTemps {
-  int32_t top;
-  int32_t base;
+  int32_t top;   // before the statement allocated any
+  int32_t base;  // the enclosing statement's base
 };
-KeptTemps keepTemps() {
-  KeptTemps k{temps.tempTop, temps.tempBase};
+KeptTemps keepTemps(int32_t topBefore) {
+  KeptTemps k{topBefore, temps.tempBase};
   temps.tempBase = temps.tempTop;
   return k;
 }
-void releaseKeptTemps(const KeptTemps& k, int32_t topBefore) {
+void releaseKeptTemps(const KeptTemps& k) {
   temps.tempBase = k.base;
-  temps.tempTop = topBefore;
+  temps.tempTop = k.top;
 }
 
 void storeSlot(int32_t offset) {
@@ -176,7 +176,7 @@ void compileFor() {
     hasStep = true;
     storeSlot(step);
   }
-  KeptTemps kept = keepTemps();
+  KeptTemps kept = keepTemps(topBefore);
   if (v) emitLoadInt(*v);
 
   LoopContext saved = saveLoop();
@@ -209,7 +209,7 @@ void compileFor() {
   placeHere(exitChain);
   placeHere(unitFixups.breakChain);
   restoreLoop(saved);
-  releaseKeptTemps(kept, topBefore);
+  releaseKeptTemps(kept);
 }
 
 // do -> "do" expr "times" statements "enddo"
@@ -222,7 +222,7 @@ void compileDo() {
   storeSlot(count);
   if (textIs("times")) nextToken();
   else expectMessage("'times'");
-  KeptTemps kept = keepTemps();
+  KeptTemps kept = keepTemps(topBefore);
   int32_t skipChain = 0;
   if (!(n.isConst && n.value > 0)) {
     emitPush();
@@ -247,7 +247,7 @@ void compileDo() {
   if (skipChain) placeHere(skipChain);
   placeHere(unitFixups.breakChain);
   restoreLoop(saved);
-  releaseKeptTemps(kept, topBefore);
+  releaseKeptTemps(kept);
 }
 
 void compileBreak() {
@@ -304,7 +304,7 @@ void compileCase() {
   nextToken();
   Operand selector;
   compileExpression(selector);
-  KeptTemps kept = keepTemps();
+  KeptTemps kept = keepTemps(topBefore);
   emitPush();
   int32_t endChain = -1;
   while (tok.code == KW_WHEN) {
@@ -362,7 +362,7 @@ void compileCase() {
   }
   expectKeyword(KW_ENDCASE);
   if (endChain != -1) placeHere(endChain);
-  releaseKeptTemps(kept, topBefore);
+  releaseKeptTemps(kept);
 }
 
 void compileIdentifierStatement() {
