@@ -174,8 +174,11 @@ void compileSizeof(Operand& op) {
     if (!s) {
       reportAtToken(DIAG_NOT_YET_DECLARED, {name});
     } else if (s->kind == SK_MENU) {
-      if (s->flags & SF_DEFINED) op.value = codeBuffer.codeBytes[size_t(s->address) + 3];
-      else reportAtToken(DIAG_NOT_YET_DECLARED, {name});
+      // The byte at offset 3 of a defined menu's record is its number of entries.
+      if ((s->flags & SF_DEFINED) && s->address >= 0 && s->address + 3 < codeBuffer.codePos)
+        op.value = codeBuffer.codeBytes[size_t(s->address) + 3];
+      else
+        reportAtToken(DIAG_NOT_YET_DECLARED, {name});
     } else if (s->kind == SK_DATA && isStringType(s->type)) {
       if (s->type == T_STR) {
         op.value = s->size;
@@ -396,6 +399,9 @@ void compileSet(Operand& op) {
   expectLParen();
   SourcePos pos = tokenPos();
   int32_t start = codeBuffer.codePos;
+  // The set's temporary holds only 32 characters: a concatenation that follows must not
+  // append to it, so the marker of a temporary in use is left as it was before.
+  bool savedInUse = temps.tempInUse;
   Operand text;
   compileString(text);
   if (!text.isConst) {
@@ -405,6 +411,7 @@ void compileSet(Operand& op) {
     emitOp(OP_SWAP);
     emitOp(OP_PUSHSTR);
     emitCode(CODE_CHRSET);
+    temps.tempInUse = savedInUse;
     expectRParen();
     op.type = T_STR;
     op.isConst = 0;
