@@ -4,11 +4,20 @@
 // RUN: rm -rf %t && mkdir %t && cp %s %t/a.s && %kv32 -q %t/a.s > %t/out; test $? -eq 0
 // RUN: %macdump %t/a.mac | FileCheck %s
 
+// Other's frame: 12 bytes of locals and one temporary.
+// CHECK-LABEL: 0000: FRAME 269
+// CHECK:      LDLADDR -269
+// CHECK:      RET
+proc Other()
+  string s[10] = 'a'
+  s = s + s
+end
+
 proc Main()
   // s -12, t -24, x -28: 28 bytes of locals; the largest statement needs 514 bytes.
   string s[10] = 'a', t[10] = 'b'
   integer x = 1
-  // CHECK-LABEL: 0000: FRAME 542
+  // CHECK-NEXT: FRAME 542
   // CHECK:      STLOCB -28
 
   // CHECK-NEXT: LDLADDR -12
@@ -110,10 +119,11 @@ proc Main()
   Other()
 end
 
-// A new unit starts without temporaries: 12 bytes of locals and one temporary.
-// CHECK-NEXT: FRAME 269
-// CHECK:      LDLADDR -269
-proc Other()
-  string s[10] = 'a'
-  s = s + s
+// Every unit starts without temporaries: only the 4 bytes of y.
+// CHECK-NEXT: FRAME 4
+// CHECK-NEXT: LDONE
+// CHECK-NEXT: STLOCB -4
+proc Small()
+  integer y = 1
+  Message(y)
 end
