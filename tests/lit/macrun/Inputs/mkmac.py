@@ -1,11 +1,13 @@
-"""Writes a small compiled macro file around hand-written code bytes.
+"""Writes small compiled macro files around hand-written code bytes.
 
     mkmac.py OUT CODE [--entries MAIN LOADED PURGED MENU] [--public NAME ADDRESS]... [--image]
+    mkmac.py --list FILE     one file per line of FILE, each line the arguments above (# comments)
 
 CODE is hexadecimal bytes ("A4 97"). Entry points default to Main at 0 and the others
 undefined (-1). --image writes the 4003-byte configuration image head (all settings zero)
 instead of the 50-byte header; it has no publics block.
 """
+import shlex
 import struct
 import sys
 
@@ -34,7 +36,7 @@ def build(code, entries=(0, -1, -1, -1), publics=(), image=False):
     return bytes(head) + block + bytes(code)
 
 
-def main(argv):
+def make(argv):
     out, code = argv[1], bytes.fromhex(argv[2])
     entries, publics, image = (0, -1, -1, -1), [], False
     i = 3
@@ -52,6 +54,16 @@ def main(argv):
             sys.exit("mkmac.py: unknown argument " + argv[i])
     with open(out, "wb") as f:
         f.write(build(code, entries, publics, image))
+
+
+def main(argv):
+    if argv[1] != "--list":
+        make(argv)
+        return
+    for line in open(argv[2]):
+        words = shlex.split(line, comments=True)
+        if words:
+            make([argv[0]] + words)
 
 
 if __name__ == "__main__":
