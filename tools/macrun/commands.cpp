@@ -302,34 +302,37 @@ void isWord(Call& c) {
 }
 
 // The commands macrun carries out, by their names in the command table.
+// The arguments column is the number of arguments a handler reads; a row of the table with
+// another number is not carried out.
 struct NamedCommand {
   const char* name;
+  int arguments;
   Handler run;
 };
 constexpr NamedCommand NAMED_COMMANDS[] = {
-    {"ChrSet", chrSet},
-    {"isAlpha+", isAlpha},
-    {"isAlphaNum+", isAlphaNum},
-    {"isDigit+", isDigit},
-    {"isHexDigit+", isHexDigit},
-    {"isLower+", isLower},
-    {"isUpper+", isUpper},
-    {"isWhite+", isWhite},
-    {"isWord+", isWord},
-    {"KeyName", keyName},
-    {"LeftStr", leftStr},
-    {"Lower+", lower},
-    {"LTrim", lTrim},
-    {"Message", message},
-    {"RightStr", rightStr},
-    {"RTrim", rTrim},
-    {"Str", str},
-    {"SubStr", subStr},
-    {"Trim", trim},
-    {"Upper+", upper},
-    {"Warn", warn},
-    {"Write", write},
-    {"WriteLine", writeLine},
+    {"ChrSet",      1, chrSet},
+    {"isAlpha+",    1, isAlpha},
+    {"isAlphaNum+", 1, isAlphaNum},
+    {"isDigit+",    1, isDigit},
+    {"isHexDigit+", 1, isHexDigit},
+    {"isLower+",    1, isLower},
+    {"isUpper+",    1, isUpper},
+    {"isWhite+",    1, isWhite},
+    {"isWord+",     1, isWord},
+    {"KeyName",     1, keyName},
+    {"LeftStr",     2, leftStr},
+    {"Lower+",      1, lower},
+    {"LTrim",       1, lTrim},
+    {"Message",     0, message},
+    {"RightStr",    2, rightStr},
+    {"RTrim",       1, rTrim},
+    {"Str",         2, str},
+    {"SubStr",      3, subStr},
+    {"Trim",        1, trim},
+    {"Upper+",      1, upper},
+    {"Warn",        0, warn},
+    {"Write",       0, write},
+    {"WriteLine",   0, writeLine},
 };
 
 const BuiltinCommand* rowNamed(std::string_view name) {
@@ -342,7 +345,10 @@ const BuiltinCommand* rowNamed(std::string_view name) {
 Handler findHandler(const BuiltinCommand* row) {
   static const std::vector<std::pair<const BuiltinCommand*, Handler>> rows = [] {
     std::vector<std::pair<const BuiltinCommand*, Handler>> found;
-    for (const NamedCommand& c : NAMED_COMMANDS) found.emplace_back(rowNamed(c.name), c.run);
+    for (const NamedCommand& c : NAMED_COMMANDS) {
+      const BuiltinCommand* row = rowNamed(c.name);
+      if (row && (row->arguments ? row->arguments->count : 0) == c.arguments) found.emplace_back(row, c.run);
+    }
     return found;
   }();
   for (const auto& [r, run] : rows)
@@ -371,6 +377,16 @@ std::vector<int32_t> popArguments(Machine& m, const ArgumentList* list) {
   return args;
 }
 
+// A setting read and written by command codes: Set emits its code, Query the code + 1 when
+// Set may change it, else the code itself.
+const ConfigVariable* findSettingByCode(int code) {
+  for (const ConfigVariable& v : configVariables()) {
+    bool settable = (v.flags & CV_SETTABLE) != 0;
+    if ((v.flags & CV_FUNCTION) && (v.location == code || (settable && v.location + 1 == code))) return &v;
+  }
+  return nullptr;
+}
+
 bool isStackAddress(int32_t value) { return addressRegion(value) == REGION_STACK; }
 
 }  // namespace
@@ -380,6 +396,8 @@ std::string describeCommand(int code) {
     if (c.code == code) return std::string("'") + c.name + "' (code " + std::to_string(code) + ")";
   if (const BuiltinCommand* row = findCommandByCode(code))
     return std::string("'") + row->name + "' (code " + std::to_string(code) + ")";
+  if (const ConfigVariable* v = findSettingByCode(code))
+    return std::string("'") + v->name + "' (code " + std::to_string(code) + ")";
   return "code " + std::to_string(code);
 }
 
@@ -387,6 +405,7 @@ void runCommand(Machine& m, int code) {
   for (const InternalCode& c : INTERNAL_CODES)
     if (c.code == code) return c.run(m);
   const BuiltinCommand* row = findCommandByCode(code);
+  if (!row && findSettingByCode(code)) stopRun(m, "setting " + describeCommand(code) + " is not supported by macrun");
   if (!row) stopRun(m, "unknown command code " + std::to_string(code));
   Handler handler = findHandler(row);
   if (!handler) stopRun(m, "command " + describeCommand(code) + " is not supported by macrun");

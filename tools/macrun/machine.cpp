@@ -155,15 +155,16 @@ std::string substring(const std::string& s, int32_t start, int32_t count) {
 
 // Assignment to a substring: positions start .. start + count - 1 of the target (those it
 // has) are replaced by the value; a target shorter than start - 1 is first padded with
-// blanks. A negative count stands for its magnitude: the range form s[i..j] passes
-// start - end - 1, that is minus the length.
-std::string splice(std::string target, int32_t start, int32_t count, const std::string& value) {
-  int64_t n = count < 0 ? -int64_t(count) : count;
-  int64_t at = std::max<int64_t>(start, 1);
-  int64_t end = std::max<int64_t>(int64_t(start) + n, at);  // one past the replaced range
+// blanks; the result is cut to maxLength. A negative count stands for its magnitude: the
+// range form s[i..j] passes start - end - 1, that is minus the length. Positions past the
+// cut change nothing that is kept, so both ends are held within it.
+std::string splice(std::string target, int32_t start, int32_t count, const std::string& value, int32_t maxLength) {
+  int64_t keep = int64_t(maxLength) + 1;
+  int64_t n = std::min(count < 0 ? -int64_t(count) : int64_t(count), keep);
+  int64_t at = std::min(std::max<int64_t>(start, 1), keep);
   if (int64_t(target.size()) < at - 1) target.resize(size_t(at - 1), ' ');
-  int64_t removed = std::min<int64_t>(end, int64_t(target.size()) + 1) - at;
-  target.replace(size_t(at - 1), size_t(std::max<int64_t>(removed, 0)), value);
+  int64_t removed = std::min(n, int64_t(target.size()) - (at - 1));
+  target.replace(size_t(at - 1), size_t(removed), value);
   return target;
 }
 
@@ -235,13 +236,13 @@ void execute(Machine& m, const DecodedInstruction& d) {
     case OP_INDEX: {
       int32_t array = pop(m);
       if (m.acc < 0 || m.acc >= a) stopRun(m, "index " + std::to_string(m.acc) + " outside 0.." + std::to_string(a - 1));
-      m.acc = array + SLOT_BYTES * m.acc;
+      m.acc = wrap(int64_t(array) + int64_t(SLOT_BYTES) * m.acc);
       return;
     }
     case OP_CHKINDEX: {
       int32_t string = pop(m);
       if (m.acc < 1 || m.acc > a) stopRun(m, "index " + std::to_string(m.acc) + " outside 1.." + std::to_string(a));
-      m.acc = string + 2 + (m.acc - 1);
+      m.acc = wrap(int64_t(string) + 2 + (m.acc - 1));
       return;
     }
 
@@ -295,7 +296,8 @@ void execute(Machine& m, const DecodedInstruction& d) {
       int32_t target = pop(m);
       int32_t count = pop(m);
       int32_t start = pop(m);
-      writeString(m, target, splice(readString(m, target), start, count, readString(m, value)), maxLength);
+      std::string text = splice(readString(m, target), start, count, readString(m, value), maxLength);
+      writeString(m, target, text, maxLength);
       m.acc = target;
       return;
     }

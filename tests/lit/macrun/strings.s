@@ -31,7 +31,7 @@ proc Main()
   n = 2
   Message('read [', s[2], '] [', s[2:3], '] [', s[2..4], '] [', s[i:i], '] [', s[5:10], '] [', s[0:3], '] [', s[7:2], '] [', s[i..i + 1], '] [', s[i - 3:i], ']')
 
-  // CHECK-NEXT:write [aXcdef] [ayzef] [aQQQef] [aQQQef   Z] [XYb]
+  // CHECK-NEXT:write [aXcdef] [ayzef] [aQQQef] [aQQQef   Z] [XYb] [XYb]
   s = 'abcdef'
   s[2] = 'X'
   Write('write [', s, '] [')
@@ -43,6 +43,8 @@ proc Main()
   Write(s, '] [')
   short = 'abc'
   short[1:1] = 'XY'
+  Write(short, '] [')
+  short[1000000000] = 'x'
   WriteLine(short, ']')
 
   // CHECK-NEXT:compare 1 1 0 1 1 0 1 1
