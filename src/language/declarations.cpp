@@ -14,6 +14,8 @@ constexpr int32_t STRING_TEXT_MAX = 1024;  // longest initial text a global stri
 constexpr const char* REGISTER_MEMBERS[] = {"flags", "ax", "bx", "cx", "dx", "si", "di", "bp", "es", "ds"};
 
 bool atTopLevel() { return compileContext == CTX_TOP; }
+// Variables declared inside an external library block count as used from the start.
+int32_t initialFlags() { return unit.externalMode ? SF_USED : 0; }
 int declareMode() { return atTopLevel() ? DECLARE_GLOBAL : 0; }
 
 void emitZeros(int32_t n) {
@@ -70,6 +72,7 @@ void placeGlobalString(Symbol* sym, int32_t capacity, int32_t length) {
 void compileGlobalString(Symbol* sym) {
   sym->address = codeBuffer.codePos;
   int32_t capacity = -1;
+  SourcePos lengthPos = tokenPos();  // where the missing length is reported
   if (tok.code != TK_RBRACKET) capacity = readStringLength();
   expectRBracket();
   sym->flags |= SF_SET;
@@ -85,7 +88,7 @@ void compileGlobalString(Symbol* sym) {
       length = std::min(capacity, STRING_TEXT_MAX);
     }
   } else if (capacity < 0) {
-    reportAtToken(DIAG_CONSTANT_EXPECTED);
+    reportAtPos(DIAG_CONSTANT_EXPECTED, lengthPos);
     capacity = 0;
   }
   sym->size = capacity;
@@ -142,7 +145,7 @@ Symbol* declareIntegerVariable() {
   Symbol* sym = declareCurrent(declareMode());
   sym->kind = SK_DATA;
   sym->type = T_INT;
-  sym->flags = 0;
+  sym->flags = initialFlags();
   if (run.internalSource) sym->size = 4;
   if (atTopLevel()) {
     sym->address = codeBuffer.codePos;
@@ -216,6 +219,7 @@ Symbol* compileStringDecl(bool allowProc) {
     sym = declareCurrent(declareMode());
     sym->kind = SK_DATA;
     sym->type = T_STR;
+    sym->flags = initialFlags();
     sym->debugProc = currentDebugProc;
     expectIdentifier("variable");
     expectLBracket();
