@@ -52,6 +52,11 @@ proc Main()
   t = 'abd'
   Message('compare ', s < t, ' ', 'ab' < s, ' ', s > t, ' ', s <= 'abc', ' ', s == 'abc', ' ', s <> 'abc', ' ', t >= s, ' ', s[1] == 'a')
 
+  // A character known only at run time on the left of a string comparison.
+  // CHECK-NEXT:char-compare 0 1 0 1 1
+  i = 98
+  Message('char-compare ', chr(i) < 'abc', ' ', chr(i - 1) < 'abc', ' ', chr(i) == 'bb', ' ', chr(i) <> 'bb', ' ', chr(i) >= 'b')
+
   // CHECK-NEXT:convert 97 [c] [xc] 3
   i = 99
   t = 'x' + chr(i)
