@@ -231,6 +231,8 @@ void emitPassing(int32_t mode, const Symbol* passed, bool leftOut) {
   }
 }
 
+// arguments -> [ argument { "," argument } ]   one per descriptor; trailing ones may be left
+// out, bit-15 ones skipped by an empty place.
 void compileArguments(const ArgumentList* list, int optionalCount, const std::string& command) {
   bool saved = insideArgumentList;
   insideArgumentList = true;
@@ -260,7 +262,7 @@ void compileArguments(const ArgumentList* list, int optionalCount, const std::st
   insideArgumentList = saved;
 }
 
-// The repeat-count form of a command without argument list.
+// repeat-count -> integer-expression   (a command without argument list, repeat bit set)
 void compileRepeatCount(int code) {
   int32_t mark = codeBuffer.codePos;
   Operand count;
@@ -296,8 +298,8 @@ void compileNoArguments(const BuiltinCommand* row) {
   if (row->form & CF_REPEAT_BIT) compileRepeatCount(row->code);
 }
 
-// One item of a print-like list: a string as it is, a number turned into text, either
-// with an optional width, fill character and (numbers) base.
+// item -> expression [ ":" width [ ":" fill [ ":" base ] ] ]   (base for numbers only)
+// A string stays as it is, a number is turned into text.
 void compilePrintItem() {
   Operand item;
   compileStringOrNumeric(item);
@@ -333,6 +335,7 @@ void compilePrintItem() {
   emitCode(numeric ? CODE_FORMAT_NUMBER : CODE_FORMAT_STRING);
 }
 
+// items -> [ item-or-";" { ( "," | ";" ) item-or-";" } ]
 // Print-like commands: items separated by "," or ";" (which also stands for a blank item)
 // are joined into one 255-character temporary.
 void compilePrintItems(const BuiltinCommand* row) {
@@ -366,6 +369,7 @@ void compilePrintItems(const BuiltinCommand* row) {
   if (row->code != 0) emitCode(row->code);
 }
 
+// query -> config-variable
 int32_t compileQuery() {
   const ConfigVariable* var = findConfigVariable();
   if (!var) return T_NONE;
@@ -388,6 +392,7 @@ int32_t compileQuery() {
   return var->type;
 }
 
+// toggle -> config-variable   (a boolean)
 int32_t compileToggle() {
   const ConfigVariable* var = findConfigVariable();
   if (!var) return T_NONE;
@@ -399,6 +404,7 @@ int32_t compileToggle() {
   return var->type;
 }
 
+// set -> config-variable "," expression
 int32_t compileSet() {
   const ConfigVariable* var = findConfigVariable();
   if (!var) return T_NONE;
@@ -423,6 +429,7 @@ int32_t compileSet() {
   return var->type;
 }
 
+// numbered -> integer-expression [ "," expression ]   (SetInt and SetStr take the second)
 int32_t compileNumberedConfig(int form) {
   Operand number;
   compileNumeric(number);
@@ -450,6 +457,7 @@ int32_t compileNumberedConfig(int form) {
 
 }  // namespace
 
+// builtin-call -> name "(" arguments-of-its-form ")"
 int32_t compileBuiltinCall(const BuiltinCommand* row) {
   bool savedInUse = temps.tempInUse;
   temps.tempInUse = false;
@@ -494,6 +502,7 @@ int32_t compileBuiltinCall(const BuiltinCommand* row) {
   return type;
 }
 
+// user-call -> name "(" arguments ")"   (a procedure; a menu takes at most one string)
 int32_t compileUserCall(Symbol* s) {
   nextToken();
   expectLParen();
@@ -529,6 +538,7 @@ int32_t compileUserCall(Symbol* s) {
   return s->type;
 }
 
+// command -> procedure-or-menu-call | builtin-call   (a menu item or cmdmap slot)
 void compileCommand() {
   std::string name = tokenText();
   if (Symbol* s = findInTable(name, globalTable)) {
