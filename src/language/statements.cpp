@@ -545,13 +545,24 @@ void compileIn(Operand& left) {
       ListValue hi;
       compileListValue(hi);
       // The comparison is wanted the other way round (hi < x): take the instruction back
-      // and apply it to hi and the saved operand.
-      emitCaseCompare(left, hi, false, false);
-      int comparison = lastOp();
-      dropLastOp();
-      emitPush();
-      loadSlot(t);
-      emitOp(comparison);
+      // and apply it to hi and the saved operand. A character operand against a longer
+      // string has to become a string itself, and it is only there once it is loaded again,
+      // so its conversion follows the load.
+      if (isCharType(left.type) && isStrType(hi.op.type) && !(hi.op.isConst && hi.op.text.size() == 1)) {
+        emitPush();
+        loadSlot(t);
+        Operand copy;
+        copy.type = T_CHAR;
+        charToString(copy, true);
+        emitOp(OP_SLT);
+      } else {
+        emitCaseCompare(left, hi, false, false);
+        int comparison = lastOp();
+        dropLastOp();
+        emitPush();
+        loadSlot(t);
+        emitOp(comparison);
+      }
       emitOp(OP_NOT);
       codeBuffer.lastOpPos = -1;
       placeHere(notChain);
