@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <iterator>
 #include <optional>
 
 #include "macrun.h"
@@ -19,7 +18,7 @@ constexpr int32_t MODE_SKIPPABLE = 0x8000;    // may be left out anywhere; not a
 constexpr int32_t MODE_COPY_TO_TEMP = 0x4000;
 constexpr int32_t MODE_IN_ACCUMULATOR = 1;
 constexpr int32_t SET_BYTES = 32;            // a character set holds 256 bits
-constexpr uint32_t WORD_SET_STRING = 17;     // the configuration string WordSet
+constexpr int32_t WORD_SET_STRING = 17;      // the configuration string WordSet
 constexpr int RADIX_DEFAULT = 0;             // Str without a radix passes 0: decimal
 constexpr int RADIX_MIN = 2;
 constexpr int RADIX_MAX = 36;
@@ -27,7 +26,6 @@ constexpr int RADIX_MAX = 36;
 // One call of a command from the table: its arguments in source order and its result.
 struct Call {
   Machine& m;
-  const BuiltinCommand* row;
   std::vector<int32_t> args;
   std::optional<int32_t> integer;
   std::optional<std::string> text;
@@ -91,44 +89,18 @@ void formatNumber(Machine& m) { formatItem(m, true); }
 
 // ---- Numbered configuration items: integer slots and string numbers --------------------
 
-int32_t settingOffset(const Machine& m, int32_t slot) {
-  if (slot < 0 || slot >= CONFIG_INT_SLOT_COUNT) stopRun(m, "no configuration slot " + std::to_string(slot));
-  return CONFIG_INT_SLOT_OFFSET + 2 * slot;
-}
-
-int32_t readSlot(Machine& m, int32_t slot) {
-  const uint8_t* p = memoryAt(m, makeAddress(REGION_CONFIG, uint32_t(settingOffset(m, slot))), 2);
-  return p[0] | p[1] << 8;
-}
-
-void writeSlot(Machine& m, int32_t slot, int32_t value) {
-  uint8_t* p = memoryAt(m, makeAddress(REGION_CONFIG, uint32_t(settingOffset(m, slot))), 2);
-  p[0] = uint8_t(value);
-  p[1] = uint8_t(value >> 8);
-}
-
-int32_t stringItemAddress(const Machine& m, int32_t number) {
-  if (number < 0 || number >= CONFIG_STRING_SLOT_COUNT)
-    stopRun(m, "no configuration string " + std::to_string(number));
-  return makeAddress(REGION_CONFIG, uint32_t(configStringSlot(number).offset + 2));
-}
-
-void queryInt(Machine& m) { m.acc = readSlot(m, pop(m)); }
-void queryStr(Machine& m) { m.acc = stringItemAddress(m, pop(m)); }
-void setInt(Machine& m) { writeSlot(m, pop(m), m.acc); }
+void queryInt(Machine& m) { m.acc = readSetting(m, pop(m)); }
+void queryStr(Machine& m) { m.acc = stringSettingAddress(m, pop(m)); }
+void setInt(Machine& m) { writeSetting(m, pop(m), m.acc); }
 void toggleInt(Machine& m) {
   int32_t slot = pop(m);
-  m.acc = readSlot(m, slot) == 0;
-  writeSlot(m, slot, m.acc);
+  m.acc = readSetting(m, slot) == 0;
+  writeSetting(m, slot, m.acc);
 }
 void setStr(Machine& m) {
   int32_t number = pop(m);
-  int32_t address = stringItemAddress(m, number);
-  std::string text = readString(m, m.acc);
-  int32_t length = std::min<int32_t>(int32_t(text.size()), configStringSlot(number).capacity);
-  writeString(m, address, text, length);
-  *memoryAt(m, address + 2 + length, 1) = 0;
-  m.acc = address;
+  writeStringSetting(m, number, readString(m, m.acc));
+  m.acc = stringSettingAddress(m, number);
 }
 
 // Codes the compiler emits on its own, outside any row of the command table.
@@ -176,12 +148,7 @@ void writeLine(Call&) { std::fputc('\n', stdout); }
 
 void str(Call& c) { c.text = digitsOf(c.m, c.number(0), c.number(1)); }
 
-void subStr(Call& c) {
-  std::string s = c.string(0);
-  int64_t first = std::max<int64_t>(c.number(1), 1);
-  int64_t last = std::min<int64_t>(int64_t(c.number(1)) + c.number(2) - 1, int64_t(s.size()));
-  c.text = first > last ? std::string() : s.substr(size_t(first - 1), size_t(last - first + 1));
-}
+void subStr(Call& c) { c.text = substring(c.string(0), c.number(1), c.number(2)); }
 
 void keyName(Call& c) {
   int32_t code = c.number(0);
@@ -296,8 +263,7 @@ void isWhite(Call& c) { c.integer = isBlank(c.character(0)); }
 // A word character is one of the configuration's WordSet.
 void isWord(Call& c) {
   unsigned char ch = (unsigned char)c.character(0);
-  int32_t address = makeAddress(REGION_CONFIG, uint32_t(configStringSlot(WORD_SET_STRING).offset + 2));
-  std::string set = readString(c.m, address);
+  std::string set = readString(c.m, stringSettingAddress(c.m, WORD_SET_STRING));
   c.integer = ch / 8 < set.size() && (((unsigned char)set[ch / 8] >> (ch % 8)) & 1);
 }
 
@@ -410,7 +376,7 @@ void runCommand(Machine& m, int code) {
   Handler handler = findHandler(row);
   if (!handler) stopRun(m, "command " + describeCommand(code) + " is not supported by macrun");
 
-  Call call{m, row, popArguments(m, row->arguments), std::nullopt, std::nullopt};
+  Call call{m, popArguments(m, row->arguments), std::nullopt, std::nullopt};
   bool stringResult = (row->resultType & T_BASE_MASK) == T_STR;
   int32_t temporary = 0;
   if (stringResult && code < STRING_STORE_FROM) {

@@ -11,10 +11,18 @@
 
 namespace {
 
-constexpr const char* REGION_NAMES[] = {"no", "code", "stack", "configuration", "scratch"};
+// Region names for messages, in Region order.
+constexpr const char* REGION_NAMES[] = {
+    "no",             // REGION_NONE
+    "code",           // REGION_CODE
+    "stack",          // REGION_STACK
+    "configuration",  // REGION_CONFIG
+    "scratch",        // REGION_SCRATCH
+};
 static_assert(sizeof REGION_NAMES / sizeof REGION_NAMES[0] == REGION_COUNT, "one name per region");
 
 constexpr int32_t RETURN_TO_HOST = -1;  // return address of the entry unit's call
+constexpr int32_t LINK_PARAM_BYTES = 8;  // frame offset of the parameter bytes in the link
 constexpr int32_t SHIFT_BITS = 32;      // counts of 32 and more leave the value unchanged
 constexpr int32_t CHARACTER_MASK = 0xFF;
 constexpr uint32_t CONFIG_STRING_HEAD = 2;  // a string slot starts with its 16-bit capacity
@@ -75,7 +83,7 @@ void announceParameters(Machine& m, int32_t bytes) {
     stopRun(m, "PARAMS " + std::to_string(bytes) + ": the caller passed only " +
                    std::to_string(int64_t(call.savedFloor) - m.fp - FRAME_LINK_BYTES) + " bytes");
   call.paramBytes = bytes;
-  writeLong(m, makeAddress(REGION_STACK, m.fp + 8), bytes);
+  writeLong(m, makeAddress(REGION_STACK, m.fp + LINK_PARAM_BYTES), bytes);
 }
 
 void reserveFrame(Machine& m, int32_t bytes) {
@@ -145,14 +153,6 @@ int32_t binary(Machine& m, int code, int32_t left, int32_t right) {
 
 // ---- Strings ----------------------------------------------------------------------------
 
-// The characters at 1-based positions start .. start + count - 1 that the string has.
-std::string substring(const std::string& s, int32_t start, int32_t count) {
-  int64_t first = std::max<int64_t>(start, 1);
-  int64_t last = std::min<int64_t>(int64_t(start) + count - 1, int64_t(s.size()));
-  if (count <= 0 || first > last) return std::string();
-  return s.substr(size_t(first - 1), size_t(last - first + 1));
-}
-
 // Assignment to a substring: positions start .. start + count - 1 of the target (those it
 // has) are replaced by the value; a target shorter than start - 1 is first padded with
 // blanks; the result is cut to maxLength. A negative count stands for its magnitude: the
@@ -184,30 +184,6 @@ const ConfigStringSlot& stringSlot(const Machine& m, int32_t number) {
 }
 
 int32_t configAddress(uint32_t offset) { return makeAddress(REGION_CONFIG, offset); }
-
-int32_t readSetting(Machine& m, int32_t slot) {
-  uint8_t* p = memoryAt(m, configAddress(intSlotOffset(m, slot)), 2);
-  return p[0] | p[1] << 8;
-}
-
-void writeSetting(Machine& m, int32_t slot, int32_t value) {
-  uint8_t* p = memoryAt(m, configAddress(intSlotOffset(m, slot)), 2);
-  p[0] = uint8_t(value);
-  p[1] = uint8_t(value >> 8);
-}
-
-int32_t stringSettingAddress(Machine& m, int32_t number) {
-  return configAddress(uint32_t(stringSlot(m, number).offset) + CONFIG_STRING_HEAD);
-}
-
-// A string setting keeps its characters within the slot's capacity, followed by a NUL.
-void writeStringSetting(Machine& m, int32_t number, const std::string& text) {
-  const ConfigStringSlot& slot = stringSlot(m, number);
-  int32_t address = stringSettingAddress(m, number);
-  int32_t length = std::min<int32_t>(int32_t(text.size()), slot.capacity);
-  writeString(m, address, text, length);
-  *memoryAt(m, address + 2 + length, 1) = 0;
-}
 
 // ---- One instruction --------------------------------------------------------------------
 
@@ -428,6 +404,40 @@ int32_t scratchString(Machine& m, std::string_view text) {
   m.nextScratch = (m.nextScratch + 1) % SCRATCH_STRINGS;
   writeString(m, address, text, STRING_MAX);
   return address;
+}
+
+// ---- Strings and settings --------------------------------------------------------------
+
+// The characters at 1-based positions start .. start + count - 1 that the string has.
+std::string substring(const std::string& s, int32_t start, int32_t count) {
+  int64_t first = std::max<int64_t>(start, 1);
+  int64_t last = std::min<int64_t>(int64_t(start) + count - 1, int64_t(s.size()));
+  if (count <= 0 || first > last) return std::string();
+  return s.substr(size_t(first - 1), size_t(last - first + 1));
+}
+
+int32_t readSetting(Machine& m, int32_t slot) {
+  uint8_t* p = memoryAt(m, configAddress(intSlotOffset(m, slot)), 2);
+  return p[0] | p[1] << 8;
+}
+
+void writeSetting(Machine& m, int32_t slot, int32_t value) {
+  uint8_t* p = memoryAt(m, configAddress(intSlotOffset(m, slot)), 2);
+  p[0] = uint8_t(value);
+  p[1] = uint8_t(value >> 8);
+}
+
+int32_t stringSettingAddress(Machine& m, int32_t number) {
+  return configAddress(uint32_t(stringSlot(m, number).offset) + CONFIG_STRING_HEAD);
+}
+
+// A string setting keeps its characters within the slot's capacity, followed by a NUL.
+void writeStringSetting(Machine& m, int32_t number, const std::string& text) {
+  const ConfigStringSlot& slot = stringSlot(m, number);
+  int32_t address = stringSettingAddress(m, number);
+  int32_t length = std::min<int32_t>(int32_t(text.size()), slot.capacity);
+  writeString(m, address, text, length);
+  *memoryAt(m, address + 2 + length, 1) = 0;
 }
 
 // ---- Stack -----------------------------------------------------------------------------

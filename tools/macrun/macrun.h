@@ -86,6 +86,16 @@ void writeString(Machine& m, int32_t address, std::string_view text, int32_t max
 // Puts a string into the next slot of the scratch ring and returns its address.
 int32_t scratchString(Machine& m, std::string_view text);
 
+// The characters at 1-based positions start .. start + count - 1 that the string has.
+std::string substring(const std::string& s, int32_t start, int32_t count);
+
+// Settings: integer slots (16 bits, read unsigned) and string settings by number.
+int32_t readSetting(Machine& m, int32_t slot);
+void writeSetting(Machine& m, int32_t slot, int32_t value);
+int32_t stringSettingAddress(Machine& m, int32_t number);
+// Stores a string setting cut to its slot's capacity, with a NUL after the characters.
+void writeStringSetting(Machine& m, int32_t number, const std::string& text);
+
 // The evaluation stack.
 void push(Machine& m, int32_t value);
 int32_t pop(Machine& m);
