@@ -29,7 +29,9 @@ std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
 
 void placeHere(int32_t chain) { resolveChain(unitFixups, chain, codeBuffer.codePos); }
 
-bool textIs(const char* word) { return compareNames(std::string_view(tok.text, size_t(tok.length)), word) == 0; }
+bool textIs(const char* word) {
+  return compareNames(std::string_view(tok.text, size_t(tok.length)), word) == 0;
+}
 
 // Hidden integer temporaries stay alive for a whole statement: the statements inside
 // start their own temporaries above them.
@@ -220,8 +222,10 @@ void compileDo() {
   Operand n;
   compileNumeric(n);
   storeSlot(count);
-  if (textIs("times")) nextToken();
-  else expectMessage("'times'");
+  if (textIs("times"))
+    nextToken();
+  else
+    expectMessage("'times'");
   KeptTemps kept = keepTemps(topBefore);
   int32_t skipChain = 0;
   if (!(n.isConst && n.value > 0)) {
@@ -252,23 +256,29 @@ void compileDo() {
 
 void compileBreak() {
   recordLine();
-  if (unitFixups.breakChain == 0) reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
-  else emitJump(OP_JMP, unitFixups.breakChain, false);
+  if (unitFixups.breakChain == 0)
+    reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
+  else
+    emitJump(OP_JMP, unitFixups.breakChain, false);
   nextToken();
   loopExitFlag = true;
   recordLine();
 }
 
 void compileContinue() {
-  if (unitFixups.continuePos == 0) reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
-  else emitJump(OP_JMP, unitFixups.continuePos, false);
+  if (unitFixups.continuePos == 0)
+    reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
+  else
+    emitJump(OP_JMP, unitFixups.continuePos, false);
   nextToken();
 }
 
 void compileGoto() {
   nextToken();
-  if (tok.code != TK_IDENT) expectMessage("label identifier");
-  else gotoLabel(OP_JMP);
+  if (tok.code != TK_IDENT)
+    expectMessage("label identifier");
+  else
+    gotoLabel(OP_JMP);
   loopExitFlag = true;
 }
 
@@ -284,8 +294,10 @@ void compileReturn() {
   nextToken();
   expectLParen();
   Operand value;
-  if ((unit.resultType & T_BASE_MASK) == T_INT) compileNumeric(value);
-  else if ((unit.resultType & T_BASE_MASK) == T_STR) compileString(value);
+  if ((unit.resultType & T_BASE_MASK) == T_INT)
+    compileNumeric(value);
+  else if ((unit.resultType & T_BASE_MASK) == T_STR)
+    compileString(value);
   if (run.internalSource && tok.code == TK_COMMA) {
     nextToken();
     emitPush();
@@ -461,7 +473,8 @@ bool isStatementEnd() {
     case KW_OTHERWISE:
     case TK_RPAREN:
     case TK_EOF: return true;
-    case KW_END: return compileContext == CTX_PROC || compileContext == CTX_KEYS || compileContext == CTX_CMDMAP;
+    case KW_END:
+      return compileContext == CTX_PROC || compileContext == CTX_KEYS || compileContext == CTX_CMDMAP;
     case TK_LBRACKET: return compileContext == CTX_CMDMAP;
     case KW_MENU:
     case KW_PROC:
