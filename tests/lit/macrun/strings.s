@@ -76,10 +76,10 @@ proc Main()
   Message('substr [', SubStr(s, 2, 3), '] [', SubStr(s, 3), '] [', Upper('abc'), '] [', Lower('ABC'), '] [', Trim('  x  '), '] [', LeftStr('hello', 2), '] [', RightStr('hello', 3), '] ', isDigit('5'), ' ', isDigit('x'), ' ', isWord('_'))
 
   // The run-time forms give what the compiler gives for the same constants.
-  // CHECK-NEXT:sets 32 1 1 1 1 1
+  // CHECK-NEXT:sets 32 1 1 1 1 1 1 1
   s = 'a-z'
   t = chrset(s)
   i = 0x241
   n = 0
-  Message('sets ', length(t), ' ', t == chrset('a-z'), ' ', chrset(s + '0-9') == chrset('a-z0-9'), ' ', ChrSet('~0-9') == chrset('~0-9'), ' ', keyname(i) == keyname(0x241), ' ', KeyName(n) == '')
+  Message('sets ', length(t), ' ', t == chrset('a-z'), ' ', chrset(s + '0-9') == chrset('a-z0-9'), ' ', ChrSet('~0-9') == chrset('~0-9'), ' ', keyname(i) == keyname(0x241), ' ', KeyName(i) == keyname(0x241), ' ', keyname(n) == '', ' ', length(keyname(i)) > 0)
 end
