@@ -35,6 +35,13 @@
 // DUMP-NEXT: JZ -> 0x[[EXIT:[0-9A-F]+]]
 // DUMP: JMP -> 0x[[HEAD]]
 // DUMP-NEXT: [[EXIT]]: LDLITSTR "long "
+// DUMP: [[SHORT:[0-9A-F]+]]: LDLOCB -4
+// DUMP-NEXT: PUSH
+// DUMP-NEXT: LDLITBYTE 5
+// DUMP-NEXT: LT
+// DUMP-NEXT: JZS
+// DUMP: JMPS -> 0x[[SHORT]]
+// DUMP-NEXT: LDLITSTR "while "
 
 public proc LongLoop()
   integer i, t
