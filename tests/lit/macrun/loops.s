@@ -1,7 +1,8 @@
 // Every loop form runs with known results: while, loop, repeat, for (to, downto, by), do
 // ... times, with break, continue and goto. A continue in for goes to the step and in
 // do ... times to the count, so those loops still count right; a continue inside repeat
-// goes to the enclosing loop. LongLoop's back jump is long, Main's loops jump back short.
+// goes to the enclosing loop. LongLoop's back jump is long; Main's first loop jumps back
+// short, from its continue and from its end.
 // RUN: rm -rf %t && mkdir %t && cp %s %t/a.s && %kv32 -q %t/a.s > %t/compile.txt; test $? -eq 0
 // RUN: %macrun %t/a.mac > %t/out.txt; test $? -eq 0
 // RUN: FileCheck %s < %t/out.txt
@@ -41,6 +42,7 @@
 // DUMP-NEXT: LDLITBYTE 5
 // DUMP-NEXT: LT
 // DUMP-NEXT: JZS
+// DUMP: JMPS -> 0x[[SHORT]]
 // DUMP: JMPS -> 0x[[SHORT]]
 // DUMP-NEXT: LDLITSTR "while "
 
