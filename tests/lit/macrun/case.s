@@ -59,6 +59,9 @@ end
 // CHECK-NEXT: fallthrough 5
 // CHECK-NEXT: in 0 1 1 0 1 1 1 0 0
 // CHECK-NEXT: in-string 1 0
+// A character known only at run time against a range of longer strings compares as a
+// one-character string at both bounds.
+// CHECK-NEXT: in-character 1 0 1
 proc Main()
   integer i, x
   Message(-1, ' ', Kind(-1))
@@ -92,4 +95,11 @@ proc Main()
   x = 'kiwi' in 'apple', 'kiwi'
   i = 'z' in 'a'..'c'
   Message('in-string ', x, ' ', i)
+  i = 98
+  x = chr(i) in 'aa'..'bz'
+  Write('in-character ', x)
+  x = chr(i + 1) in 'aa'..'bz'
+  Write(' ', x)
+  x = chr(i) in 'ab'..'b'
+  WriteLine(' ', x)
 end
