@@ -14,12 +14,12 @@
 namespace {
 
 constexpr int32_t STRING_STORE_FROM = 1024;  // string results of these codes are stored by STSTR
-constexpr int32_t MODE_SKIPPABLE = 0x8000;    // may be left out anywhere; not a slot count
+constexpr int32_t MODE_SKIPPABLE = 0x8000;   // may be left out anywhere; not a slot count
 constexpr int32_t MODE_COPY_TO_TEMP = 0x4000;
 constexpr int32_t MODE_IN_ACCUMULATOR = 1;
-constexpr int32_t SET_BYTES = 32;            // a character set holds 256 bits
-constexpr int32_t WORD_SET_STRING = 17;      // the configuration string WordSet
-constexpr int RADIX_DEFAULT = 0;             // Str without a radix passes 0: decimal
+constexpr int32_t SET_BYTES = 32;        // a character set holds 256 bits
+constexpr int32_t WORD_SET_STRING = 17;  // the configuration string WordSet
+constexpr int RADIX_DEFAULT = 0;         // Str without a radix passes 0: decimal
 constexpr int RADIX_MIN = 2;
 constexpr int RADIX_MAX = 36;
 
@@ -109,17 +109,19 @@ struct InternalCode {
   const char* name;
   void (*run)(Machine&);
 };
+// clang-format off
 constexpr InternalCode INTERNAL_CODES[] = {
-    {CODE_QUERY_INT, "QueryInt", queryInt},
-    {CODE_QUERY_STR, "QueryStr", queryStr},
-    {CODE_SET_INT, "SetInt", setInt},
-    {CODE_SET_STR, "SetStr", setStr},
-    {CODE_TOGGLE_INT, "ToggleInt", toggleInt},
-    {CODE_FORMAT_STRING, "string item with a width", formatString},
-    {CODE_FORMAT_NUMBER, "number item", formatNumber},
-    {CODE_FORMAT_BASE, "number base of an item", setBase},
-    {CODE_FORMAT_FILL, "fill character of an item", setFill},
+    {CODE_QUERY_INT,     "QueryInt",                  queryInt},
+    {CODE_QUERY_STR,     "QueryStr",                  queryStr},
+    {CODE_SET_INT,       "SetInt",                    setInt},
+    {CODE_SET_STR,       "SetStr",                    setStr},
+    {CODE_TOGGLE_INT,    "ToggleInt",                 toggleInt},
+    {CODE_FORMAT_STRING, "string item with a width",  formatString},
+    {CODE_FORMAT_NUMBER, "number item",               formatNumber},
+    {CODE_FORMAT_BASE,   "number base of an item",    setBase},
+    {CODE_FORMAT_FILL,   "fill character of an item", setFill},
 };
+// clang-format on
 
 // ---- Output -------------------------------------------------------------------------------
 
@@ -275,6 +277,7 @@ struct NamedCommand {
   int arguments;
   Handler run;
 };
+// clang-format off
 constexpr NamedCommand NAMED_COMMANDS[] = {
     {"ChrSet",      1, chrSet},
     {"isAlpha+",    1, isAlpha},
@@ -300,6 +303,7 @@ constexpr NamedCommand NAMED_COMMANDS[] = {
     {"Write",       0, write},
     {"WriteLine",   0, writeLine},
 };
+// clang-format on
 
 const BuiltinCommand* rowNamed(std::string_view name) {
   for (const BuiltinCommand& row : builtinCommands())
@@ -371,7 +375,8 @@ void runCommand(Machine& m, int code) {
   for (const InternalCode& c : INTERNAL_CODES)
     if (c.code == code) return c.run(m);
   const BuiltinCommand* row = findCommandByCode(code);
-  if (!row && findSettingByCode(code)) stopRun(m, "setting " + describeCommand(code) + " is not supported by macrun");
+  if (!row && findSettingByCode(code))
+    stopRun(m, "setting " + describeCommand(code) + " is not supported by macrun");
   if (!row) stopRun(m, "unknown command code " + std::to_string(code));
   Handler handler = findHandler(row);
   if (!handler) stopRun(m, "command " + describeCommand(code) + " is not supported by macrun");

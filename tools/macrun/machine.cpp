@@ -21,9 +21,9 @@ constexpr const char* REGION_NAMES[] = {
 };
 static_assert(sizeof REGION_NAMES / sizeof REGION_NAMES[0] == REGION_COUNT, "one name per region");
 
-constexpr int32_t RETURN_TO_HOST = -1;  // return address of the entry unit's call
+constexpr int32_t RETURN_TO_HOST = -1;   // return address of the entry unit's call
 constexpr int32_t LINK_PARAM_BYTES = 8;  // frame offset of the parameter bytes in the link
-constexpr int32_t SHIFT_BITS = 32;      // counts of 32 and more leave the value unchanged
+constexpr int32_t SHIFT_BITS = 32;       // counts of 32 and more leave the value unchanged
 constexpr int32_t CHARACTER_MASK = 0xFF;
 constexpr uint32_t CONFIG_STRING_HEAD = 2;  // a string slot starts with its 16-bit capacity
 // Instruction codes that the compiler never produces; every other code 144..247 is handled.
@@ -37,7 +37,8 @@ std::string hex(int64_t value) {
 
 [[noreturn]] void report(const Machine& m, const std::string& message, int status) {
   std::fflush(stdout);
-  std::fprintf(stderr, "macrun: %s: at 0x%04X: %s\n", m.fileName.c_str(), unsigned(m.current), message.c_str());
+  std::fprintf(stderr, "macrun: %s: at 0x%04X: %s\n", m.fileName.c_str(), unsigned(m.current),
+               message.c_str());
   std::exit(status);
 }
 
@@ -54,7 +55,8 @@ int32_t codeSize(const Machine& m) { return int32_t(m.region[REGION_CODE].size()
 
 // A jump target or called unit must lie inside the code section.
 int32_t checkedTarget(const Machine& m, int64_t target) {
-  if (target < 0 || target >= codeSize(m)) refuseCode(m, "jump or call to " + hex(target) + " outside the code");
+  if (target < 0 || target >= codeSize(m))
+    refuseCode(m, "jump or call to " + hex(target) + " outside the code");
   return int32_t(target);
 }
 
@@ -101,8 +103,10 @@ void returnFromCall(Machine& m) {
   m.sp = m.fp + FRAME_LINK_BYTES + uint32_t(call.paramBytes);
   m.fp = call.savedFp;
   m.floor = call.savedFloor;
-  if (call.returnPc == RETURN_TO_HOST) m.finished = true;
-  else m.pc = call.returnPc;
+  if (call.returnPc == RETURN_TO_HOST)
+    m.finished = true;
+  else
+    m.pc = call.returnPc;
 }
 
 // ---- Arithmetic -------------------------------------------------------------------------
@@ -158,7 +162,8 @@ int32_t binary(Machine& m, int code, int32_t left, int32_t right) {
 // blanks; the result is cut to maxLength. A negative count stands for its magnitude: the
 // range form s[i..j] passes start - end - 1, that is minus the length. Positions past the
 // cut change nothing that is kept, so both ends are held within it.
-std::string splice(std::string target, int32_t start, int32_t count, const std::string& value, int32_t maxLength) {
+std::string splice(std::string target, int32_t start, int32_t count, const std::string& value,
+                   int32_t maxLength) {
   int64_t keep = int64_t(maxLength) + 1;
   int64_t n = std::min(count < 0 ? -int64_t(count) : int64_t(count), keep);
   int64_t at = std::min(std::max<int64_t>(start, 1), keep);
@@ -211,13 +216,15 @@ void execute(Machine& m, const DecodedInstruction& d) {
     case OP_LENGTH: m.acc = int32_t(readString(m, m.acc).size()); return;
     case OP_INDEX: {
       int32_t array = pop(m);
-      if (m.acc < 0 || m.acc >= a) stopRun(m, "index " + std::to_string(m.acc) + " outside 0.." + std::to_string(a - 1));
+      if (m.acc < 0 || m.acc >= a)
+        stopRun(m, "index " + std::to_string(m.acc) + " outside 0.." + std::to_string(a - 1));
       m.acc = wrap(int64_t(array) + int64_t(SLOT_BYTES) * m.acc);
       return;
     }
     case OP_CHKINDEX: {
       int32_t string = pop(m);
-      if (m.acc < 1 || m.acc > a) stopRun(m, "index " + std::to_string(m.acc) + " outside 1.." + std::to_string(a));
+      if (m.acc < 1 || m.acc > a)
+        stopRun(m, "index " + std::to_string(m.acc) + " outside 1.." + std::to_string(a));
       m.acc = wrap(int64_t(string) + 2 + (m.acc - 1));
       return;
     }
@@ -230,7 +237,8 @@ void execute(Machine& m, const DecodedInstruction& d) {
     case OP_STSTR:
     case OP_STCHR: {
       int32_t target = pop(m);
-      std::string value = d.code == OP_STSTR ? readString(m, m.acc) : std::string(1, char(m.acc & CHARACTER_MASK));
+      std::string value =
+          d.code == OP_STSTR ? readString(m, m.acc) : std::string(1, char(m.acc & CHARACTER_MASK));
       writeString(m, target, value, a);
       m.acc = target;
       return;
@@ -240,7 +248,8 @@ void execute(Machine& m, const DecodedInstruction& d) {
       int32_t maxLength = maxLengthOperand(m.acc);
       int32_t value = pop(m);
       int32_t target = pop(m);
-      std::string text = d.code == OP_STSTRREF ? readString(m, value) : std::string(1, char(value & CHARACTER_MASK));
+      std::string text =
+          d.code == OP_STSTRREF ? readString(m, value) : std::string(1, char(value & CHARACTER_MASK));
       writeString(m, target, text, maxLength);
       m.acc = target;
       return;
@@ -468,7 +477,8 @@ void runMachine(Machine& m, int32_t entry) {
   while (!m.finished) {
     m.current = m.pc;
     if (m.pc < 0 || m.pc >= codeSize(m)) refuseCode(m, "the code runs past the end of the code section");
-    if (++m.steps > m.stepLimit) stopRun(m, "step limit of " + std::to_string(m.stepLimit) + " instructions reached");
+    if (++m.steps > m.stepLimit)
+      stopRun(m, "step limit of " + std::to_string(m.stepLimit) + " instructions reached");
     const std::vector<uint8_t>& code = m.region[REGION_CODE];
     DecodedInstruction d = decodeInstruction(code.data(), code.size(), size_t(m.pc));
     if (!d.complete) refuseCode(m, "the code section ends inside an instruction");

@@ -27,15 +27,17 @@ constexpr uint32_t ADDRESS_OFFSET_MASK = 0x0FFFFFFF;
 inline int32_t makeAddress(Region region, uint32_t offset) {
   return int32_t((uint32_t(region) << ADDRESS_REGION_SHIFT) | (offset & ADDRESS_OFFSET_MASK));
 }
-inline Region addressRegion(int32_t address) { return Region((uint32_t(address) >> ADDRESS_REGION_SHIFT) & 7); }
+inline Region addressRegion(int32_t address) {
+  return Region((uint32_t(address) >> ADDRESS_REGION_SHIFT) & 7);
+}
 
 // ---- Limits ---------------------------------------------------------------------------
 
 constexpr uint64_t DEFAULT_STEP_LIMIT = 10000000;  // instructions before a run is stopped
-constexpr uint32_t STACK_BYTES = 1 << 20;           // frames and evaluation stack together
-constexpr int32_t STRING_MAX = 255;                 // longest string a temporary holds
-constexpr int SCRATCH_STRINGS = 64;                 // ring of returned strings
-constexpr int32_t SLOT_BYTES = 4;                   // every push takes one 32-bit slot
+constexpr uint32_t STACK_BYTES = 1 << 20;          // frames and evaluation stack together
+constexpr int32_t STRING_MAX = 255;                // longest string a temporary holds
+constexpr int SCRATCH_STRINGS = 64;                // ring of returned strings
+constexpr int32_t SLOT_BYTES = 4;                  // every push takes one 32-bit slot
 // Between the frame base and the last parameter: saved frame base, return address and the
 // parameter bytes that PARAMS announces.
 constexpr int32_t FRAME_LINK_BYTES = 12;
@@ -54,11 +56,11 @@ struct Machine {
   std::string fileName;
   std::vector<uint8_t> region[REGION_COUNT];  // indexed by Region; REGION_NONE stays empty
   int32_t acc = 0;
-  uint32_t sp = 0;          // stack offset of the topmost pushed slot
-  uint32_t fp = 0;          // frame base of the running procedure
-  uint32_t floor = 0;       // lowest byte of the running procedure's frame: pops stop here
-  int32_t pc = 0;           // code offset of the next instruction
-  int32_t current = 0;      // code offset of the instruction being executed
+  uint32_t sp = 0;      // stack offset of the topmost pushed slot
+  uint32_t fp = 0;      // frame base of the running procedure
+  uint32_t floor = 0;   // lowest byte of the running procedure's frame: pops stop here
+  int32_t pc = 0;       // code offset of the next instruction
+  int32_t current = 0;  // code offset of the instruction being executed
   uint64_t steps = 0;
   uint64_t stepLimit = DEFAULT_STEP_LIMIT;
   std::vector<CallRecord> calls;
@@ -73,7 +75,7 @@ constexpr int EXIT_RUN_STOPPED = 1;  // a fault at run time, or something macrun
 constexpr int EXIT_REFUSED = 2;      // bad command line, unreadable file, code that is not code
 
 // Print "macrun: FILE: at 0xOFFS: message" on standard error and exit.
-[[noreturn]] void stopRun(const Machine& m, const std::string& message);      // EXIT_RUN_STOPPED
+[[noreturn]] void stopRun(const Machine& m, const std::string& message);     // EXIT_RUN_STOPPED
 [[noreturn]] void refuseCode(const Machine& m, const std::string& message);  // EXIT_REFUSED
 
 // Memory access through addresses; every access is checked against its region.

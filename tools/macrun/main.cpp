@@ -53,7 +53,8 @@ std::vector<uint8_t> data;
 }
 
 void need(size_t pos, size_t n, const char* what) {
-  if (pos > data.size() || n > data.size() - pos) refuse(std::string(what) + " runs past the end of the file");
+  if (pos > data.size() || n > data.size() - pos)
+    refuse(std::string(what) + " runs past the end of the file");
 }
 
 unsigned u8(size_t pos) { return data[pos]; }
@@ -85,15 +86,18 @@ LoadedFile loadFile() {
   need(0, HEADER_SIZE, "header");
   if (u16(0) != 0xFFFF || std::memcmp(data.data() + 2, "Pruvi", 5) != 0)
     refuse("not a compiled macro file (no FF FF \"Pruvi\" marker)");
-  if (u16(7) != FILE_VERSION) refuse("version " + std::to_string(u16(7)) + " is not " + std::to_string(FILE_VERSION));
-  if (u8(9) != KIND_MACRO_FILE && u8(9) != KIND_CONFIG_IMAGE) refuse("unknown file kind " + std::to_string(u8(9)));
+  if (u16(7) != FILE_VERSION)
+    refuse("version " + std::to_string(u16(7)) + " is not " + std::to_string(FILE_VERSION));
+  if (u8(9) != KIND_MACRO_FILE && u8(9) != KIND_CONFIG_IMAGE)
+    refuse("unknown file kind " + std::to_string(u8(9)));
   f.configImage = u8(9) == KIND_CONFIG_IMAGE;
   size_t headerSize = f.configImage ? CONFIG_IMAGE_SIZE : HEADER_SIZE;
   need(0, headerSize, "configuration image");
   for (int i = 0; i < 4; ++i) f.entries[i] = int32_t(u32(ENTRY_POINTS + 4 * size_t(i)));
 
   Section s[SECTION_COUNT];
-  for (int i = 0; i < SECTION_COUNT; ++i) s[i] = {u16(SECTION_TABLE + 6 * size_t(i)), u32(SECTION_TABLE + 6 * size_t(i) + 2)};
+  for (int i = 0; i < SECTION_COUNT; ++i)
+    s[i] = {u16(SECTION_TABLE + 6 * size_t(i)), u32(SECTION_TABLE + 6 * size_t(i) + 2)};
   if (s[3].offset > s[3].size) refuse("text section: header text longer than the whole text");
   need(headerSize, s[3].size, "text section");
   size_t blocks = headerSize + s[3].size;  // the offsets of sections 0 to 2 count from here
@@ -121,9 +125,11 @@ int32_t findPublic(const LoadedFile& f, const std::string& name) {
   if (u16(start) != size) refuse("publics block size does not match the section table");
   size_t count = u16(start + 2), p = 4;
   for (size_t i = 0; i < count; ++i) {
-    if (size - p < PUBLIC_ENTRY_FIXED) refuse("public entry " + std::to_string(i + 1) + " runs past its block");
+    if (size - p < PUBLIC_ENTRY_FIXED)
+      refuse("public entry " + std::to_string(i + 1) + " runs past its block");
     size_t length = u8(start + p + PUBLIC_NAME_LENGTH);
-    if (length > size - p - PUBLIC_ENTRY_FIXED) refuse("public entry " + std::to_string(i + 1) + " runs past its block");
+    if (length > size - p - PUBLIC_ENTRY_FIXED)
+      refuse("public entry " + std::to_string(i + 1) + " runs past its block");
     std::string entry(data.begin() + long(start + p + PUBLIC_ENTRY_FIXED),
                       data.begin() + long(start + p + PUBLIC_ENTRY_FIXED + length));
     if (sameName(entry, name)) {
@@ -154,8 +160,10 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--proc" || arg == "--steps") {
       if (i + 1 >= argc) usage((arg + " needs a value").c_str());
-      if (arg == "--proc") procName = argv[++i];
-      else if (!parseCount(argv[++i], steps)) usage("--steps needs a positive number");
+      if (arg == "--proc")
+        procName = argv[++i];
+      else if (!parseCount(argv[++i], steps))
+        usage("--steps needs a positive number");
     } else if (!arg.empty() && arg[0] == '-') {
       usage(("unknown option " + arg).c_str());
     } else if (fileName.empty()) {
@@ -175,7 +183,8 @@ int main(int argc, char** argv) {
   Machine m;
   m.fileName = fileName;
   m.stepLimit = steps;
-  m.region[REGION_CODE].assign(data.begin() + long(f.codeStart), data.begin() + long(f.codeStart + f.codeSize));
+  m.region[REGION_CODE].assign(data.begin() + long(f.codeStart),
+                               data.begin() + long(f.codeStart + f.codeSize));
   m.region[REGION_STACK].assign(STACK_BYTES, 0);
   m.region[REGION_SCRATCH].assign(size_t(SCRATCH_STRINGS) * (2 + STRING_MAX), 0);
   // The settings: those the file carries in its configuration image, else the defaults.
@@ -199,7 +208,8 @@ int main(int argc, char** argv) {
     if (entryIndex < 0) refuse("no entry point is defined");
     entry = f.entries[entryIndex];
   }
-  if (entry < 0 || size_t(entry) >= f.codeSize) refuse("entry point " + std::to_string(entry) + " lies outside the code");
+  if (entry < 0 || size_t(entry) >= f.codeSize)
+    refuse("entry point " + std::to_string(entry) + " lies outside the code");
   if (entryIndex == MAIN_MENU_ENTRY) {
     m.current = entry;
     stopRun(m, "menu not supported");
