@@ -26,7 +26,8 @@ proc Main()
   c = 31
   d = 32
   // CHECK-NEXT: shift -2147483648 1 -4 -2147483648 1073741824 1
-  Message('shift ', one shl c, ' ', one shl d, ' ', -8 shr one, ' ', one shl (b + 1), ' ', one shl b, ' ', one shl (d + 1) shr d)
+  Message('shift ', one shl c, ' ', one shl d, ' ', -8 shr one, ' ', one shl (b + 1), ' ', one shl b, ' ',
+          one shl (d + 1) shr d)
 
   // CHECK-NEXT: bits 3 15 2 -8 -8
   Message('bits ', a & 3, ' ', a | 8, ' ', a ^ 5, ' ', ~a, ' ', ~7)
@@ -40,7 +41,8 @@ proc Main()
   // CHECK-NEXT: andor 7 8 2 -2 0 -2 0 1
   c = (z and 1) + a
   d = a and b
-  Message('andor ', c, ' ', (a and 1) + a, ' ', (a and 5) + 1, ' ', a and b, ' ', z and b, ' ', z or b, ' ', z or z, ' ', d)
+  Message('andor ', c, ' ', (a and 1) + a, ' ', (a and 5) + 1, ' ', a and b, ' ', z and b, ' ', z or b, ' ',
+          z or z, ' ', d)
   // CHECK-NEXT: truth 1 0 1 0 1
   c = a <> 0
   d = a == 0

@@ -76,7 +76,8 @@ proc Main()
   t = 'abc'
   Mix(1, t, 3)
   Message('after [', t, '] ', sizeof(t))
-  Message('strings [', Copies('ab', 3), '] [', Copies(Copies('x', 2) + '-', 3), '] [', Reverse('hello'), '] [', Copies('z', 0), ']')
+  Message('strings [', Copies('ab', 3), '] [', Copies(Copies('x', 2) + '-', 3), '] [', Reverse('hello'),
+          '] [', Copies('z', 0), ']')
   SumTo4(k)
   total = 0
   CountDown(1, total, gs)

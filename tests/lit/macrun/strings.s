@@ -29,7 +29,8 @@ proc Main()
   s = 'abcdef'
   i = 3
   n = 2
-  Message('read [', s[2], '] [', s[2:3], '] [', s[2..4], '] [', s[i:i], '] [', s[5:10], '] [', s[0:3], '] [', s[7:2], '] [', s[i..i + 1], '] [', s[i - 3:i], ']')
+  Message('read [', s[2], '] [', s[2:3], '] [', s[2..4], '] [', s[i:i], '] [', s[5:10], '] [', s[0:3], '] [',
+          s[7:2], '] [', s[i..i + 1], '] [', s[i - 3:i], ']')
 
   // CHECK-NEXT:write [aXcdef] [ayzef] [aQQQef] [aQQQef   Z] [XYb] [XYb]
   s = 'abcdef'
@@ -50,12 +51,14 @@ proc Main()
   // CHECK-NEXT:compare 1 1 0 1 1 0 1 1
   s = 'abc'
   t = 'abd'
-  Message('compare ', s < t, ' ', 'ab' < s, ' ', s > t, ' ', s <= 'abc', ' ', s == 'abc', ' ', s <> 'abc', ' ', t >= s, ' ', s[1] == 'a')
+  Message('compare ', s < t, ' ', 'ab' < s, ' ', s > t, ' ', s <= 'abc', ' ', s == 'abc', ' ', s <> 'abc',
+          ' ', t >= s, ' ', s[1] == 'a')
 
   // A character known only at run time on the left of a string comparison.
   // CHECK-NEXT:char-compare 0 1 0 1 1
   i = 98
-  Message('char-compare ', chr(i) < 'abc', ' ', chr(i - 1) < 'abc', ' ', chr(i) == 'bb', ' ', chr(i) <> 'bb', ' ', chr(i) >= 'b')
+  Message('char-compare ', chr(i) < 'abc', ' ', chr(i - 1) < 'abc', ' ', chr(i) == 'bb', ' ', chr(i) <> 'bb',
+          ' ', chr(i) >= 'b')
 
   // CHECK-NEXT:convert 97 [c] [xc] 3
   i = 99
@@ -64,16 +67,20 @@ proc Main()
 
   // CHECK-NEXT:str [42] [-255] [ff] [ffffffff] [1010] [z]
   i = -1
-  Message('str [', str(42), '] [', str(-255), '] [', str(255, 16), '] [', str(i, 16), '] [', str(10, 2), '] [', str(35, 36), ']')
+  Message('str [', str(42), '] [', str(-255), '] [', str(255, 16), '] [', str(i, 16), '] [', str(10, 2),
+          '] [', str(35, 36), ']')
 
   // CHECK-NEXT:format [   42] [42   ] [00042] [00ff] [  ab] [ab..] [-7] [n=5!]
   i = 42
   t = Format('n=', 5, '!')
-  Message('format [', i:5, '] [', i:-5, '] [', i:5:'0', '] [', 255:4:'0':16, '] [', 'ab':4, '] [', 'ab':-4:'.', '] [', -7:1, '] [', t, ']')
+  Message('format [', i:5, '] [', i:-5, '] [', i:5:'0', '] [', 255:4:'0':16, '] [', 'ab':4, '] [',
+          'ab':-4:'.', '] [', -7:1, '] [', t, ']')
 
   // CHECK-NEXT:substr [bcd] [cdef] [ABC] [abc] [x] [he] [llo] 1 0 1
   s = 'abcdef'
-  Message('substr [', SubStr(s, 2, 3), '] [', SubStr(s, 3), '] [', Upper('abc'), '] [', Lower('ABC'), '] [', Trim('  x  '), '] [', LeftStr('hello', 2), '] [', RightStr('hello', 3), '] ', isDigit('5'), ' ', isDigit('x'), ' ', isWord('_'))
+  Message('substr [', SubStr(s, 2, 3), '] [', SubStr(s, 3), '] [', Upper('abc'), '] [', Lower('ABC'), '] [',
+          Trim('  x  '), '] [', LeftStr('hello', 2), '] [', RightStr('hello', 3), '] ', isDigit('5'), ' ',
+          isDigit('x'), ' ', isWord('_'))
 
   // The run-time forms give what the compiler gives for the same constants.
   // CHECK-NEXT:sets 32 1 1 1 1 1 1 1
@@ -81,5 +88,7 @@ proc Main()
   t = chrset(s)
   i = 0x241
   n = 0
-  Message('sets ', length(t), ' ', t == chrset('a-z'), ' ', chrset(s + '0-9') == chrset('a-z0-9'), ' ', ChrSet('~0-9') == chrset('~0-9'), ' ', keyname(i) == keyname(0x241), ' ', KeyName(i) == keyname(0x241), ' ', keyname(n) == '', ' ', length(keyname(i)) > 0)
+  Message('sets ', length(t), ' ', t == chrset('a-z'), ' ', chrset(s + '0-9') == chrset('a-z0-9'), ' ',
+          ChrSet('~0-9') == chrset('~0-9'), ' ', keyname(i) == keyname(0x241), ' ',
+          KeyName(i) == keyname(0x241), ' ', keyname(n) == '', ' ', length(keyname(i)) > 0)
 end
