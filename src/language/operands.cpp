@@ -293,17 +293,34 @@ void compileKeyname(Operand& op) {
   op.length = TEMP_STRING_MAX;
 }
 
+// Color names at the index of their color; the list ends in a null entry.
+constexpr const char* COLOR_NAMES[] = {
+    "black",    // 0
+    "blue",     // 1
+    "green",    // 2
+    "cyan",     // 3
+    "red",      // 4
+    "magenta",  // 5
+    "yellow",   // 6
+    "white",    // 7
+    nullptr,
+};
+static_assert(sizeof(COLOR_NAMES) / sizeof(COLOR_NAMES[0]) == 9, "eight colors and the end mark");
+constexpr int32_t COLOR_BLINK = 128;      // blink or intense
+constexpr int32_t COLOR_BRIGHT = 8;
+constexpr int32_t COLOR_BACKGROUND = 16;  // the background index is multiplied by this
+
+// color -> "color" "(" [ "blink" ] [ "intense" ] [ "bright" ] name [ "on" name ] ")"
 void compileColor(Operand& op) {
-  static const char* const COLORS[] = {"black", "blue", "green", "cyan", "red", "magenta", "yellow", "white", nullptr};
   nextToken();
   expectLParen();
   int32_t attribute = 0;
   bool blink = matchWord("blink");
   bool intense = matchWord("intense");
-  if (blink || intense) attribute |= 128;
-  if (matchWord("bright")) attribute |= 8;
-  attribute += expectWordList(COLORS);
-  if (matchWord("on")) attribute += 16 * expectWordList(COLORS);
+  if (blink || intense) attribute |= COLOR_BLINK;
+  if (matchWord("bright")) attribute |= COLOR_BRIGHT;
+  attribute += expectWordList(COLOR_NAMES);
+  if (matchWord("on")) attribute += COLOR_BACKGROUND * expectWordList(COLOR_NAMES);
   expectRParen();
   setConstant(op, T_INT, attribute);
 }
