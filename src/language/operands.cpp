@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int32_t TEMP_STRING_MAX = 255;
-constexpr int32_t SET_BYTES = 32;  // a character or tab set: 256 bits
 constexpr int CODE_STR = 780;      // built-in Str
 constexpr int CODE_KEYNAME = 833;  // built-in KeyName
 constexpr int CODE_CHRSET = 854;   // built-in ChrSet
@@ -325,91 +324,6 @@ void compileColor(Operand& op) {
   setConstant(op, T_INT, attribute);
 }
 
-void setBit(std::string& set, int c, bool on) {
-  uint8_t mask = uint8_t(1u << (c % 8));
-  if (on) set[size_t(c / 8)] = char(uint8_t(set[size_t(c / 8)]) | mask);
-  else set[size_t(c / 8)] = char(uint8_t(set[size_t(c / 8)]) & ~mask);
-}
-
-// One character of a character-set text, with its escapes; -1 when invalid.
-int readSetItem(const std::string& text, size_t& i) {
-  if (i >= text.size()) return -1;
-  unsigned char c = (unsigned char)text[i++];
-  if (c != '\\') return c;
-  if (i >= text.size()) return -1;
-  char e = char(text[i++] | 0x20);
-  switch (e) {
-    case 'a': return 7;
-    case 'b': return 8;
-    case 't': return 9;
-    case 'n': return 10;
-    case 'v': return 11;
-    case 'f': return 12;
-    case 'r': return 13;
-    case 'd':
-    case 'x':
-    case 'o': {
-      int radix = e == 'd' ? 10 : e == 'x' ? 16 : 8;
-      int width = e == 'x' ? 2 : 3;
-      int consumed = 0;
-      int32_t value = parseNumber(std::string_view(text).substr(i), radix, width, &consumed);
-      if (consumed != width || value < 0 || value > 255) return -1;
-      i += size_t(width);
-      return value;
-    }
-    default: return (unsigned char)text[i - 1];
-  }
-}
-
-std::string buildCharacterSet(const std::string& text, const SourcePos& pos) {
-  std::string set(SET_BYTES, '\0');
-  size_t i = 0;
-  bool on = true;
-  if (!text.empty() && text[0] == '~') {
-    set.assign(SET_BYTES, char(0xFF));
-    on = false;
-    i = 1;
-  }
-  while (i < text.size()) {
-    int first = readSetItem(text, i);
-    int last = first;
-    if (first >= 0 && i + 1 < text.size() && text[i] == '-') {
-      ++i;
-      last = readSetItem(text, i);
-    }
-    if (first < 0 || last < first) {
-      reportAtPos(DIAG_INVALID_CHARSET, pos);
-      break;
-    }
-    for (int c = first; c <= last; ++c) setBit(set, c, on);
-  }
-  return set;
-}
-
-std::string buildTabSet(const std::string& text, const SourcePos& pos) {
-  std::string set(SET_BYTES, '\0');
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    int value = 0;
-    size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      if (value <= 255) value = value * 10 + (text[i] - '0');
-      ++i;
-      ++digits;
-    }
-    if (digits == 0 || value < 1 || value > 255) {
-      reportAtPos(DIAG_INVALID_TABSET, pos);
-      break;
-    }
-    setBit(set, value, true);
-  }
-  return set;
-}
-
 void compileSet(Operand& op) {
   bool tabs = tok.code == KW_TABSET;
   nextToken();
@@ -441,9 +355,10 @@ void compileSet(Operand& op) {
     chars.resize(255);
   }
   truncateCode(start);
-  std::string set = tabs ? buildTabSet(chars, pos) : buildCharacterSet(chars, pos);
+  SetText set = tabs ? tabSetOf(chars) : characterSetOf(chars);
+  if (!set.valid) reportAtPos(tabs ? DIAG_INVALID_TABSET : DIAG_INVALID_CHARSET, pos);
   expectRParen();
-  setConstantText(op, set);
+  setConstantText(op, set.bytes);
 }
 
 void compileDefined(Operand& op) {

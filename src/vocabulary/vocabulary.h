@@ -199,6 +199,21 @@ struct KeyLabel {
 };
 KeyLabel keyPairLabel(uint16_t first, uint16_t second);
 
+// ---- Character sets and tab sets --------------------------------------------------
+
+// 256 bits in 32 bytes: character code c is bit (c mod 8) of byte (c div 8).
+constexpr int32_t SET_BYTES = 32;
+
+struct SetText {
+  std::string bytes;  // SET_BYTES bytes
+  bool valid;         // false: the text had an invalid item; the set holds what came before
+};
+// A character-set text: characters, escapes (\a \b \t \n \v \f \r, \dNNN, \xNN, \oNNN, \c) and
+// ranges a-z; a leading "~" starts from the full set and clears instead.
+SetText characterSetOf(std::string_view text);
+// A tab-set text: decimal positions 1 to 255 separated by blanks.
+SetText tabSetOf(std::string_view text);
+
 // ---- Predefined constants ---------------------------------------------------------
 
 constexpr int PREDEFINED_CONSTANT_COUNT = 432;

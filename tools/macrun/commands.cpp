@@ -17,7 +17,6 @@ constexpr int32_t STRING_STORE_FROM = 1024;  // string results of these codes ar
 constexpr int32_t MODE_SKIPPABLE = 0x8000;   // may be left out anywhere; not a slot count
 constexpr int32_t MODE_COPY_TO_TEMP = 0x4000;
 constexpr int32_t MODE_IN_ACCUMULATOR = 1;
-constexpr int32_t SET_BYTES = 32;        // a character set holds 256 bits
 constexpr int32_t WORD_SET_STRING = 17;  // the configuration string WordSet
 constexpr int RADIX_DEFAULT = 0;         // Str without a radix passes 0: decimal
 constexpr int RADIX_MIN = 2;
@@ -157,65 +156,11 @@ void keyName(Call& c) {
   c.text = code == 0 ? std::string() : keyCodeToName(uint16_t(code)).text;
 }
 
-void setBit(std::string& set, int c, bool on) {
-  uint8_t mask = uint8_t(1u << (c % 8));
-  uint8_t& byte = reinterpret_cast<uint8_t&>(set[size_t(c / 8)]);
-  byte = on ? uint8_t(byte | mask) : uint8_t(byte & ~mask);
-}
-
-// One character of a character-set text with its escapes; -1 when invalid.
-int setItem(const std::string& text, size_t& i) {
-  if (i >= text.size()) return -1;
-  unsigned char c = (unsigned char)text[i++];
-  if (c != '\\') return c;
-  if (i >= text.size()) return -1;
-  char e = char(text[i++] | 0x20);
-  switch (e) {
-    case 'a': return 7;
-    case 'b': return 8;
-    case 't': return 9;
-    case 'n': return 10;
-    case 'v': return 11;
-    case 'f': return 12;
-    case 'r': return 13;
-    case 'd':
-    case 'x':
-    case 'o': {
-      int radix = e == 'd' ? 10 : e == 'x' ? 16 : 8;
-      int width = e == 'x' ? 2 : 3;
-      int consumed = 0;
-      int32_t value = parseNumber(std::string_view(text).substr(i), radix, width, &consumed);
-      if (consumed != width || value < 0 || value > 255) return -1;
-      i += size_t(width);
-      return value;
-    }
-    default: return (unsigned char)text[i - 1];
-  }
-}
-
-// The 32-byte set of a character-set text: characters, escapes and ranges a-z; a leading
-// "~" starts from the full set and clears instead.
+// The 32-byte set of a character-set text.
 void chrSet(Call& c) {
-  std::string text = c.string(0);
-  std::string set(SET_BYTES, '\0');
-  size_t i = 0;
-  bool on = true;
-  if (!text.empty() && text[0] == '~') {
-    set.assign(SET_BYTES, char(0xFF));
-    on = false;
-    i = 1;
-  }
-  while (i < text.size()) {
-    int first = setItem(text, i);
-    int last = first;
-    if (first >= 0 && i + 1 < text.size() && text[i] == '-') {
-      ++i;
-      last = setItem(text, i);
-    }
-    if (first < 0 || last < first) stopRun(c.m, "ChrSet: \"Invalid Character Set\"");
-    for (int ch = first; ch <= last; ++ch) setBit(set, ch, on);
-  }
-  c.text = set;
+  SetText set = characterSetOf(c.string(0));
+  if (!set.valid) stopRun(c.m, "ChrSet: \"Invalid Character Set\"");
+  c.text = set.bytes;
 }
 
 bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
