@@ -7,6 +7,7 @@
 #include "diag/diag.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
+#include "output/output.h"
 #include "platform/platform.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
@@ -90,6 +91,7 @@ void startUp() {
   buildBuiltinIndex();
   createReservedWords();
   resetProgramTable();
+  shiftLineRecordsHook = shiftLines;
   if (!platform::stdoutIsConsole()) run.optNoPrompt = true;
 }
 

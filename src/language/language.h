@@ -142,8 +142,7 @@ void compileCaseCompare(const Operand& selector, Operand& value, bool equal, boo
 extern bool loopExitFlag;
 // Code position right after the last assignment compiled inside an expression.
 extern int32_t embeddedAssignmentEnd;
-// Debugger line records for statements; null while no debugger information is collected.
-extern void (*recordLineHook)(int line, int32_t codeOffset);
+// A debugger line record for the current token's line at the current code offset.
 void recordLine();
 void defineLabel(const std::string& name, int file, int line, int column);
 void gotoLabel(int op);

@@ -3,12 +3,12 @@
 #include "codegen/codegen.h"
 #include "driver/driver.h"
 #include "language/language.h"
+#include "output/output.h"
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
 
 bool loopExitFlag = false;
 int32_t embeddedAssignmentEnd = -1;
-void (*recordLineHook)(int line, int32_t codeOffset) = nullptr;
 
 namespace {
 
@@ -452,9 +452,7 @@ void compileStatement() {
 
 }  // namespace
 
-void recordLine() {
-  if (recordLineHook && run.optDebugInfo) recordLineHook(tok.startLine, codeBuffer.codePos);
-}
+void recordLine() { recordLine(tok.startLine, codeBuffer.codePos); }
 
 bool isStatementEnd() {
   switch (tok.code) {

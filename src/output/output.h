@@ -53,3 +53,22 @@ struct DollarText {
 void completeHeader(const DollarText& text);
 // Writes the compiled macro file to run.outputPath; it survives only once complete.
 void writeCompiledFile(const DollarText& text);
+
+// ---- Debugger information ---------------------------------------------------------------
+
+// Source files and line records are collected while the source is compiled (line records
+// only with the debugger-information option).
+struct LineRecord {
+  int32_t file;  // source file record, counted from 1
+  int32_t line;
+  int32_t offset;  // code offset
+};
+// A source file was opened: it becomes the current file record.
+void recordSourceFile(const std::string& path, uint16_t date, uint16_t time);
+// The current source file ended: its includer becomes current again (1 when there is none).
+void leaveSourceFile();
+int32_t currentDebugFile();
+void recordLine(int line, int32_t codeOffset);
+// Code bytes were removed: records above `after` move by `delta`.
+void shiftLines(int32_t after, int32_t delta);
+const std::vector<LineRecord>& lineRecords();

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "diag/diag.h"
+#include "output/output.h"
 #include "source/source.h"
 #include "symbols/hash.h"
 #include "vocabulary/vocabulary.h"
@@ -479,7 +480,7 @@ int nextToken() {
       tok.startFile = r->fileNumber;
       tok.startLine = r->line;
       tok.startColumn = r->column;
-      tok.startDebugFile = 0;
+      tok.startDebugFile = currentDebugFile();
       const ClassRow& row = CLASS_ROWS[charClass(r->currentChar)];
       if (row.handler(row.code)) break;
     }

@@ -4,6 +4,7 @@
 
 #include "diag/diag.h"
 #include "driver/driver.h"
+#include "output/output.h"
 #include "source/source.h"
 
 namespace {
@@ -39,6 +40,7 @@ void popSource() {
     reader = &ended;
     delete finished;
   }
+  if (run.optDebugInfo) leaveSourceFile();
 }
 
 }  // namespace
@@ -49,6 +51,19 @@ int openSource(const std::string& name, int file, int line, int column) {
   reader->savedInternal = run.internalSource;
   int slot = file >= 0 ? openFileAt(name, 'r', file, line, column) : openFile(name, 'r');
   if (slot < 0) return -1;
+  if (run.optDebugInfo) {
+    // The debugger information names the file by its full path and last-write time.
+    std::string resolved = name.substr(0, NAME_MAX_CHARS);
+    resolveFileName(resolved, resolved, ".s", false);
+    uint16_t date = 0, time = 0;
+    int search = findFirst(resolved, 0);
+    if (search >= 0) {
+      date = foundDate();
+      time = foundTime();
+      findClose(search);
+    }
+    recordSourceFile(resolved, date, time);
+  }
   sourceNames.push_back(name);
   auto* state = new ReaderState();
   state->buffer = new uint8_t[BLOCK_BUFFER + 1];
