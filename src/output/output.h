@@ -54,6 +54,35 @@ void completeHeader(const DollarText& text);
 // Writes the compiled macro file to run.outputPath; it survives only once complete.
 void writeCompiledFile(const DollarText& text);
 
+// ---- Map file ---------------------------------------------------------------------------
+
+// Map kinds, in the order of the summary; each has a nine-character label and a total.
+enum MapKind {
+  MAP_UNKNOWN,
+  MAP_LABEL,
+  MAP_PROC,      // procedures; key assignments add to the total only
+  MAP_BINARY,    // external library blocks
+  MAP_PUBLICS,   // the publics block: total only
+  MAP_KEYDEF,    // key sets of the key-definition block
+  MAP_CMDMAP,    // listed in the summary for internal sources only
+  MAP_MENU,      // menus; key names appended to menus add to the total only
+  MAP_HELP,
+  MAP_DATA,
+  MAP_VARIABLE,  // global variables: total only
+  MAP_KIND_COUNT
+};
+
+// "Map file of: " and the column heads, at the start of compilation.
+void writeMapHeader();
+// One line (kind, "*" for a public unit, name, size, frame) and `size` added to the kind's
+// total. Without a map file only the total grows, so callers need not test for one.
+void writeMapLine(MapKind kind, const std::string& name, int32_t size, int32_t frame);
+// Adds to a kind's total without a line.
+void addToMapTotal(MapKind kind, int32_t n);
+int32_t mapTotal(MapKind kind);
+// The summary of the totals, at the end of compilation.
+void writeMapSummary();
+
 // ---- Debugger information ---------------------------------------------------------------
 
 // Source files and line records are collected while the source is compiled (line records

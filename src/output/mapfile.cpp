@@ -1,0 +1,90 @@
+// The map file: one line per compiled unit with its code and frame size, running totals by
+// kind, and a summary of those totals at the end. It lives in file slot 0.
+#include "diag/diag.h"
+#include "driver/driver.h"
+#include "output/output.h"
+#include "symbols/symbols.h"
+
+namespace {
+
+constexpr int MAP_SLOT = 0;            // the file table's slot reserved for the map file
+constexpr size_t MAP_NAME_COLUMN = 32; // names shorter than this are padded to it
+constexpr size_t MAP_NAME_LONGEST = 65;  // longer names keep their last characters
+constexpr size_t MAP_NAME_TAIL = 62;   // characters kept after "..." of a long name
+
+struct MapKindRow {
+  const char* label;  // exactly nine characters
+  bool inSummary;     // the command-map row is listed only for internal sources
+};
+
+constexpr MapKindRow MAP_KINDS[MAP_KIND_COUNT] = {
+    {"Unknown: ", false},  // MAP_UNKNOWN
+    {"Label:   ", false},  // MAP_LABEL
+    {"Proc:    ", true},   // MAP_PROC
+    {"Binary:  ", true},   // MAP_BINARY
+    {"Publics: ", true},   // MAP_PUBLICS
+    {"KeyDef:  ", true},   // MAP_KEYDEF
+    {"CmdMap:  ", false},  // MAP_CMDMAP
+    {"Menu:    ", true},   // MAP_MENU
+    {"Help:    ", true},   // MAP_HELP
+    {"Data:    ", true},   // MAP_DATA
+    {"Variable:", true},   // MAP_VARIABLE
+};
+static_assert(sizeof(MAP_KINDS) / sizeof(MAP_KINDS[0]) == MAP_KIND_COUNT);
+
+constexpr bool labelsHaveNineCharacters() {
+  for (const MapKindRow& row : MAP_KINDS)
+    if (std::char_traits<char>::length(row.label) != 9) return false;
+  return true;
+}
+static_assert(labelsHaveNineCharacters());
+
+// Running totals, 16 bits each like the sizes they add up.
+uint16_t totals[MAP_KIND_COUNT] = {};
+
+bool mapOpen() { return files.slots[MAP_SLOT].inUse; }
+
+void putText(const std::string& text) {
+  if (mapOpen()) writeFile(MAP_SLOT, text.data(), long(text.size()));
+}
+
+// The name column: padded to 32, kept as it is up to 65 characters, cut at the front beyond.
+std::string nameColumn(const std::string& name) {
+  if (name.size() < MAP_NAME_COLUMN) return name + std::string(MAP_NAME_COLUMN - name.size(), ' ');
+  if (name.size() <= MAP_NAME_LONGEST) return name;
+  return "..." + name.substr(name.size() - MAP_NAME_TAIL);
+}
+
+}  // namespace
+
+void writeMapHeader() {
+  putText("Map file of: " + run.sourcePath + "\r\n\r\n");
+  putText(std::string(47, ' ') + "Code   Stack\r\n");
+}
+
+void writeMapLine(MapKind kind, const std::string& name, int32_t size, int32_t frame) {
+  addToMapTotal(kind, size);
+  if (!mapOpen()) return;
+  bool marked = publicMode || (kind == MAP_MENU && run.optCExport);
+  std::string line = MAP_KINDS[kind].label;
+  line += marked ? '*' : ' ';
+  line += nameColumn(name);
+  line += formatMessage("%8d%8d\r\n", {size, frame});
+  putText(line);
+}
+
+void addToMapTotal(MapKind kind, int32_t n) { totals[kind] = uint16_t(totals[kind] + n); }
+
+int32_t mapTotal(MapKind kind) { return totals[kind]; }
+
+void writeMapSummary() {
+  putText("\r\n" + std::string(25, ' ') + "*** Summary ***\r\n\r\n");
+  int32_t sum = 0;
+  for (int kind = 0; kind < MAP_KIND_COUNT; ++kind) {
+    bool listed = MAP_KINDS[kind].inSummary || (kind == MAP_CMDMAP && run.internalSource);
+    if (!listed) continue;
+    sum += totals[kind];
+    putText(MAP_KINDS[kind].label + std::string(34, ' ') + formatMessage("%8d\r\n", {totals[kind]}));
+  }
+  putText("\r\nTotal" + std::string(38, ' ') + formatMessage("%8d\r\n", {sum}));
+}
