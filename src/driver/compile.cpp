@@ -26,6 +26,21 @@ void resolveOutputNames() {
   }
 }
 
+// An internal source exported as C with debugger information: the debugger block goes
+// alone into the file of the compiled macro file's name.
+void writeDebugInfoFile() {
+  run.optCExport = false;
+  resolveOutputNames();
+  int slot = createFile(run.outputPath, 'w');
+  if (slot >= 0) {
+    setDeleteOnClose(slot, true);
+    printMessageLine(formatMessage("Writing output to file '%s'", {run.outputPath}));
+    if (writeDebugInfo(slot)) setDeleteOnClose(slot, false);
+    closeFile(slot);
+  }
+  run.optCExport = true;
+}
+
 void finish() {
   if (diag.errorCount > 0) return;
   DollarText text{headerText, dollarLines};
@@ -48,14 +63,22 @@ void compile() {
   std::string base = run.sourcePath;
   resolveFileName(run.mapPath, base, ".map", false);
   if (run.optMapFile) createMapFile(run.mapPath);
+  recordVariableHook = recordVariable;
 
+  writeMapHeader();
   compileSource();
   compileContext = CTX_TOP;
   buildPublics(unit.anyHeading || unit.hasTopLevelKeys || unit.anyInstruction);
+  addToMapTotal(MAP_PUBLICS, int32_t(publicsBlock().size()));
   writeKeyTables();
   reportUnused(true);
   resolveProgram();
   if (files.slots[0].inUse) setDeleteOnClose(0, false);
-  if (run.optCExport) reportInFile(DIAG_NOT_SUPPORTED_YET, {"C export"});
-  else finish();
+  // Erroneous code is never written, as C no more than as a compiled macro file.
+  if (run.optCExport && diag.errorCount == 0) {
+    exportCSource();
+    if (run.internalSource && run.optDebugInfo) writeDebugInfoFile();
+  }
+  if (run.optMapFile) writeMapSummary();
+  if (!run.optCExport) finish();
 }

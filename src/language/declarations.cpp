@@ -5,6 +5,7 @@
 #include "codegen/codegen.h"
 #include "driver/driver.h"
 #include "language/language.h"
+#include "output/output.h"
 #include "source/source.h"
 
 namespace {
@@ -17,6 +18,11 @@ bool atTopLevel() { return compileContext == CTX_TOP; }
 // Variables declared inside an external library block count as used from the start.
 int32_t initialFlags() { return unit.externalMode ? SF_USED : 0; }
 int declareMode() { return atTopLevel() ? DECLARE_GLOBAL : 0; }
+
+// The storage a global declaration placed in the code counts toward the map's variables.
+void addGlobalBytesToMap(int32_t start) {
+  if (atTopLevel()) addToMapTotal(MAP_VARIABLE, codeBuffer.codePos - start);
+}
 
 void emitZeros(int32_t n) {
   for (int32_t i = 0; i < n; ++i) emitByte(0);
@@ -185,6 +191,7 @@ Symbol* declareIntegerVariable() {
 Symbol* compileIntegerDecl(bool allowProc) {
   nextToken();
   if (allowProc && tok.code == KW_PROC) return compileProcHeading(T_INT);
+  int32_t start = codeBuffer.codePos;
   Symbol* sym = nullptr;
   for (;;) {
     sym = declareIntegerVariable();
@@ -206,6 +213,7 @@ Symbol* compileIntegerDecl(bool allowProc) {
     if (tok.code != TK_COMMA) break;
     nextToken();
   }
+  addGlobalBytesToMap(start);
   return sym;
 }
 
@@ -213,6 +221,7 @@ Symbol* compileIntegerDecl(bool allowProc) {
 Symbol* compileStringDecl(bool allowProc) {
   nextToken();
   if (allowProc && tok.code == KW_PROC) return compileProcHeading(T_STR);
+  int32_t start = codeBuffer.codePos;
   Symbol* sym = nullptr;
   for (;;) {
     resetStatementTemps();
@@ -228,6 +237,7 @@ Symbol* compileStringDecl(bool allowProc) {
     if (tok.code != TK_COMMA) break;
     nextToken();
   }
+  addGlobalBytesToMap(start);
   return sym;
 }
 
@@ -264,6 +274,7 @@ void compileConstantDecl(bool directive) {
 void compileRegisterDecl() {
   nextToken();
   bool global = atTopLevel();
+  int32_t start = codeBuffer.codePos;
   Symbol* reg = declareCurrent(declareMode());
   reg->kind = SK_DATA;
   reg->type = T_REGISTER;
@@ -295,6 +306,7 @@ void compileRegisterDecl() {
     m->flags = SF_USED | SF_SET;
     ++i;
   }
+  addGlobalBytesToMap(start);
 }
 
 // assignment -> [ index ] ( "=" | "+=" | "-=" ) expression

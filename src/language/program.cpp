@@ -3,6 +3,7 @@
 #include "codegen/codegen.h"
 #include "driver/driver.h"
 #include "language/language.h"
+#include "output/output.h"
 #include "platform/platform.h"
 #include "source/source.h"
 
@@ -268,7 +269,12 @@ Symbol* compileProcHeading(int32_t resultType) {
   Symbol* proc = declareUnit(SK_PROC, resultType, &existed);
   unit.currentProc = proc;
   if (!pascal) proc->flags |= SF_NOTPASCAL;
-  proc->debugFile = tok.startFile;
+  bool body = !forwardMode && !unit.externalMode;
+  // Only a procedure body gets a debugger number; the locals of the unit are recorded
+  // with it when the unit ends.
+  proc->debugFile = tok.startDebugFile;
+  if (body) proc->debugProc = nextDebugProc();
+  currentDebugProc = body ? nextDebugProc() : 0;
 
   ArgumentList* oldList = proc->arguments;
   proc->arguments = nullptr;
@@ -281,7 +287,6 @@ Symbol* compileProcHeading(int32_t resultType) {
   }
   delete oldList;
 
-  bool body = !forwardMode && !unit.externalMode;
   if (body) {
     compileContext = CTX_PROC;
     proc->flags |= SF_DEFINED | SF_ASSIGNED;
@@ -293,7 +298,12 @@ Symbol* compileProcHeading(int32_t resultType) {
     recordLine();
   }
   endUnit(name, resultType);
-  if (body) proc->codeEnd = proc->address + codeBuffer.unitSize - 1;
+  if (body) {
+    writeMapLine(MAP_PROC, name, codeBuffer.unitSize, unit.localBytes + temps.maxTemp);
+    proc->codeEnd = proc->address + codeBuffer.unitSize - 1;
+    countDebugProc();
+  }
+  currentDebugProc = 0;
   platform::yieldProcessor();
   return proc;
 }

@@ -1,8 +1,16 @@
-// Debugger information: the source files and the line records, collected while compiling.
+// Debugger information: source files, procedures, variables and statement lines are
+// collected while compiling and written behind the code section as short text records.
+#include "diag/diag.h"
 #include "driver/driver.h"
 #include "output/output.h"
+#include "symbols/symbols.h"
 
 namespace {
+
+constexpr uint8_t DEBUG_TEMPLATE[10] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', 0xB1, 0x30, 4};
+constexpr size_t DEBUG_HEAD_ZEROS = 40;        // the 50-byte block: template and zeros
+constexpr size_t RECORD_MAX_CHARS = 255;       // a record's length is one byte
+constexpr size_t VARIABLE_NAME_MAX_CHARS = 64; // a variable record keeps this much of its name
 
 struct SourceRecord {
   std::string path;
@@ -11,9 +19,47 @@ struct SourceRecord {
   int32_t includer;  // record number of the file that included it; 0 for the main source
 };
 
+struct VariableRecord {
+  int32_t file;
+  int32_t proc;  // procedure number; 0 for a global
+  int32_t type;
+  int32_t address;
+  int32_t size;
+  std::string name;  // qualified name
+};
+
 std::vector<SourceRecord> sources;
 std::vector<LineRecord> lines;
+std::vector<VariableRecord> variables;
 int32_t currentFile = 0;
+int32_t nextProc = 1;  // the number the next procedure body gets
+
+void putRecord(std::vector<uint8_t>& out, std::string text) {
+  if (text.size() > RECORD_MAX_CHARS) text.resize(RECORD_MAX_CHARS);
+  out.push_back(uint8_t(text.size()));  // record length
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// A source file record; a path too long for one record keeps its last characters, where
+// the file's own name is.
+std::string sourceFileRecord(int32_t number, const SourceRecord& s) {
+  std::string head = formatMessage("%4x%4lx%4lx", {number, unsigned(s.date), unsigned(s.time)});
+  std::string path = s.path;
+  if (head.size() + path.size() > RECORD_MAX_CHARS) path.erase(0, head.size() + path.size() - RECORD_MAX_CHARS);
+  return head + path;
+}
+
+int32_t variablesOf(int32_t proc) {
+  int32_t n = 0;
+  for (const VariableRecord& v : variables)
+    if (v.proc == proc) ++n;
+  return n;
+}
+
+bool describesProcedure(const Symbol* s, int32_t number) {
+  return s->kind == SK_PROC && s->debugProc == number && s->address >= 0 && (s->flags & SF_DEFINED) &&
+         !(s->flags & SF_EXTERNAL);
+}
 
 }  // namespace
 
@@ -39,3 +85,57 @@ void shiftLines(int32_t after, int32_t delta) {
 }
 
 const std::vector<LineRecord>& lineRecords() { return lines; }
+
+int32_t nextDebugProc() { return nextProc; }
+
+void countDebugProc() { ++nextProc; }
+
+void recordVariable(int procNumber, const Symbol* symbol) {
+  // A local outside any procedure body (parameters of a forward declaration or of an
+  // external routine) belongs to no procedure record.
+  if (procNumber == 0 && !symbol->isGlobal) return;
+  std::string name = qualifiedName(symbol);
+  if (name.size() > VARIABLE_NAME_MAX_CHARS) name.resize(VARIABLE_NAME_MAX_CHARS);
+  variables.push_back({symbol->debugFile, procNumber, symbol->type, symbol->address, symbol->size, name});
+}
+
+std::vector<uint8_t> debugInfoBytes() {
+  std::vector<uint8_t> out(DEBUG_TEMPLATE, DEBUG_TEMPLATE + sizeof(DEBUG_TEMPLATE));
+  out.insert(out.end(), DEBUG_HEAD_ZEROS, 0);
+
+  int32_t procedures = nextProc - 1;
+  int32_t globals = variablesOf(0);
+  int32_t locals = int32_t(variables.size()) - globals;
+  putRecord(out, formatMessage("%4x%4x%4x%4x%4x", {procedures, locals, globals, int32_t(lines.size()),
+                                                   int32_t(sources.size())}));
+
+  for (size_t i = 0; i < sources.size(); ++i) putRecord(out, sourceFileRecord(int32_t(i + 1), sources[i]));
+
+  int32_t firstVariable = 0;
+  for (int32_t n = 1; n <= procedures; ++n) {
+    int32_t count = variablesOf(n);
+    for (const Symbol* s = globalTable.first; s; s = s->next) {
+      if (!describesProcedure(s, n)) continue;
+      putRecord(out, formatMessage("%2x%4x%4x%4x%4x%4x%4x%4x%s", {s->debugFile, n, s->address, s->codeEnd, count,
+                                                                 firstVariable, s->type, s->kind, s->name}));
+    }
+    firstVariable += count;
+  }
+
+  // Locals procedure by procedure, then the globals.
+  for (int32_t n = 1; n <= procedures + 1; ++n) {
+    int32_t proc = n <= procedures ? n : 0;
+    for (const VariableRecord& v : variables) {
+      if (v.proc != proc) continue;
+      putRecord(out, formatMessage("%2x%8x%4x%4x%s", {v.file, v.address, v.type, v.size, v.name}));
+    }
+  }
+
+  for (const LineRecord& l : lines) putRecord(out, formatMessage("%2x%4x%4x", {l.file, l.offset, l.line}));
+  return out;
+}
+
+bool writeDebugInfo(int slot) {
+  std::vector<uint8_t> bytes = debugInfoBytes();
+  return writeFile(slot, bytes.data(), long(bytes.size())) != 0;
+}

@@ -145,7 +145,8 @@ void writeCompiledFile(const DollarText& text) {
             writeBytes(slot, compressed.block.data(), compressed.block.size()) &&
             (sections[0].size == 0 || writeBytes(slot, keys.data(), sections[0].size)) &&
             writeBytes(slot, publics.data(), sections[1].size) &&
-            writeBytes(slot, codeBuffer.codeBytes.get(), size_t(codeBuffer.codePos));
+            writeBytes(slot, codeBuffer.codeBytes.get(), size_t(codeBuffer.codePos)) &&
+            (!run.optDebugInfo || writeDebugInfo(slot));
   if (ok) setDeleteOnClose(slot, false);
   closeFile(slot);
 }

@@ -101,3 +101,22 @@ void recordLine(int line, int32_t codeOffset);
 // Code bytes were removed: records above `after` move by `delta`.
 void shiftLines(int32_t after, int32_t delta);
 const std::vector<LineRecord>& lineRecords();
+
+// Procedure numbers: a procedure body takes the next number and counts it once compiled.
+int32_t nextDebugProc();
+void countDebugProc();
+// A variable for the debugger, from the unused-symbol pass: procNumber 0 for a global.
+// Locals that belong to no procedure body are left out.
+struct Symbol;
+void recordVariable(int procNumber, const Symbol* symbol);
+// The whole debugger block: the 50-byte head, then the summary, source file, procedure,
+// variable and line records.
+std::vector<uint8_t> debugInfoBytes();
+// Appends the debugger block to an open output file; false when a write failed.
+bool writeDebugInfo(int slot);
+
+// ---- C-source export ----------------------------------------------------------------------
+
+// Writes the code section and the key-definition block as the C file run.outputPath and the
+// header file run.headerPath; both survive only once complete.
+void exportCSource();

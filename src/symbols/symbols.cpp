@@ -126,7 +126,7 @@ Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int f
   s->declFile = file;
   s->declLine = line;
   s->declColumn = column;
-  s->debugFile = tok.startFile;
+  s->debugFile = tok.startDebugFile;  // the debugger numbers its source file records from 1
   s->name = std::string(name);
   if (!table.first) table.first = s;
   else table.last->next = s;
