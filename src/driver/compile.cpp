@@ -3,6 +3,7 @@
 #include "diag/diag.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
+#include "install/install.h"
 #include "language/language.h"
 #include "output/output.h"
 #include "source/source.h"
@@ -41,11 +42,16 @@ void writeDebugInfoFile() {
   run.optCExport = true;
 }
 
+// Writes the result when no error was counted: the compiled macro file, or with burn-in
+// the interface and settings for the editor.
 void finish() {
   if (diag.errorCount > 0) return;
   DollarText text{headerText, dollarLines};
+  bool burnIn = run.optBurnIn;
+  run.optBurnIn = false;  // the image is completed as for a compiled macro file
   completeHeader(text);
-  if (run.optBurnIn) reportInFile(DIAG_NOT_SUPPORTED_YET, {"burn-in"});
+  run.optBurnIn = burnIn;
+  if (run.optBurnIn) installInterface();
   else writeCompiledFile(text);
 }
 
@@ -73,6 +79,7 @@ void compile() {
   writeKeyTables();
   reportUnused(true);
   resolveProgram();
+  annotateMenus();
   if (files.slots[0].inUse) setDeleteOnClose(0, false);
   // Erroneous code is never written, as C no more than as a compiled macro file.
   if (run.optCExport && diag.errorCount == 0) {

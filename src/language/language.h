@@ -160,6 +160,12 @@ Symbol* expectIntegerVariable();
 void compileBuiltinFunction(Operand& op);
 bool isBuiltinFunctionToken(int code);
 
+// ---- Configuration section -------------------------------------------------------
+
+// config-section -> "config" { constant | directive | setting } "endconfig": the settings
+// go into configArea; run.hasConfiguration tells the finish step to write them.
+void compileConfigSection();
+
 // ---- Key definitions --------------------------------------------------------------
 
 // After compilation: writes every key set into the key-definition block.

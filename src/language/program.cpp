@@ -217,11 +217,11 @@ void compileTopLevelItem() {
     case KW_REGISTER: compileRegisterDecl(); return;
     case TK_DOLLAR: compileDollarLine(); return;
     case TK_HASH: handleDirective(); return;
+    case KW_CONFIG: compileConfigSection(); return;
     case KW_MENU:
     case KW_MENUBAR:
     case KW_BINARY:
     case KW_CMDMAP:
-    case KW_CONFIG:
     case KW_KEYDEF:
     case KW_DATADEF:
     case KW_HELPDEF:

@@ -15,6 +15,10 @@ constexpr int KIND_OFFSET = 9;
 constexpr int ENTRY_POINTS_OFFSET = 10;
 constexpr int SECTION_TABLE_OFFSET = 26;
 constexpr uint8_t FILE_KIND_MACRO = 0;
+constexpr uint8_t FILE_KIND_CONFIG_IMAGE = 1;  // a configuration image heads the file
+constexpr int KEY_ASSIGNMENTS_OFFSET = 50;     // in the configuration image
+constexpr int PROMPT_KEYS_OFFSET = 54;
+constexpr int32_t HELP_RECORD_SIZE = 10;  // a help definition's header record; its title follows
 constexpr uint32_t PREFIX_BIT = 0x80000000u;  // a key's value is the offset of its second level
 constexpr uint16_t NAMED_SET_BIT = 0x8000;
 
@@ -88,11 +92,31 @@ void buildSectionTable() {
   sections[2].size = uint16_t(codeBuffer.codePos);
 }
 
+// The section table goes into the header and into the configuration image alike.
 void copySectionTable() {
-  for (int i = 0; i < 4; ++i) {
-    put16(header + SECTION_TABLE_OFFSET + 6 * i, sections[i].size);
-    put32(header + SECTION_TABLE_OFFSET + 6 * i + 2, uint32_t(sections[i].offset));
+  for (uint8_t* head : {header, configArea.data()}) {
+    for (int i = 0; i < 4; ++i) {
+      put16(head + SECTION_TABLE_OFFSET + 6 * i, sections[i].size);
+      put32(head + SECTION_TABLE_OFFSET + 6 * i + 2, uint32_t(sections[i].offset));
+    }
   }
+}
+
+// The code address of the lines of the help definition named KeyAssignments: they follow
+// its header record and its counted title. -1 when there is none.
+int32_t keyAssignmentsText() {
+  const Symbol* help = findInTable("KeyAssignments", globalTable);
+  if (!help || help->kind != SK_HELPDEF || help->address < 0) return -1;
+  int32_t titleAt = help->address + HELP_RECORD_SIZE;
+  if (titleAt >= codeBuffer.codePos) return -1;
+  return titleAt + 1 + codeBuffer.codeBytes[size_t(titleAt)];
+}
+
+// The offset of the key definition set named PromptKeys in the key-definition block, or -1.
+int32_t promptKeysOffset() {
+  const Symbol* set = findInTable("PromptKeys", globalTable);
+  if (!set || set->kind != SK_KEYDEF || set->address < 0) return -1;
+  return set->address;
 }
 
 bool writeBytes(int slot, const uint8_t* data, size_t n) { return writeFile(slot, data, long(n)) != 0; }
@@ -115,14 +139,20 @@ int32_t beginKeySet(const KeyNode* tree, bool named) {
 const std::vector<uint8_t>& keyBlock() { return keys; }
 
 void completeHeader(const DollarText&) {
-  for (int i = 0; i < 10; ++i) header[i] = TEMPLATE[i];
+  // With a configuration section the configuration image, which opens with the same
+  // template, stands in for the header.
+  if (!run.hasConfiguration)
+    for (int i = 0; i < 10; ++i) header[i] = TEMPLATE[i];
   buildSectionTable();
   copySectionTable();
   for (int i = 0; i < SPECIAL_UNIT_COUNT; ++i) {
     const Symbol* unit = specialUnits[i];
     int32_t address = (unit->flags & SF_DEFINED) ? unit->address : -1;
     put32(header + ENTRY_POINTS_OFFSET + 4 * i, uint32_t(address));
+    put32(configArea.data() + ENTRY_POINTS_OFFSET + 4 * i, uint32_t(address));
   }
+  put32(configArea.data() + KEY_ASSIGNMENTS_OFFSET, uint32_t(keyAssignmentsText()));
+  put32(configArea.data() + PROMPT_KEYS_OFFSET, uint32_t(promptKeysOffset()));
 }
 
 void writeCompiledFile(const DollarText& text) {
@@ -134,17 +164,22 @@ void writeCompiledFile(const DollarText& text) {
   printMessageLine(formatMessage("Writing output to file '%s'", {run.outputPath}));
   CompressedText compressed = compressTextList(text.entries.data(), text.entries.size());
 
-  header[KIND_OFFSET] = FILE_KIND_MACRO;
+  // The head of the file: the 50-byte header, or the whole configuration image when the
+  // source has a configuration section; then no publics block is written.
+  bool image = run.hasConfiguration;
+  uint8_t* head = image ? configArea.data() : header;
+  size_t headSize = image ? configArea.size() : size_t(MAC_HEADER_SIZE);
+  head[KIND_OFFSET] = image ? FILE_KIND_CONFIG_IMAGE : FILE_KIND_MACRO;
   sections[3].offset = int32_t(text.header.size());
   sections[3].size = uint16_t(text.header.size() + compressed.block.size());
   copySectionTable();
 
   const std::vector<uint8_t>& publics = publicsBlock();
-  bool ok = writeBytes(slot, header, MAC_HEADER_SIZE) &&
+  bool ok = writeBytes(slot, head, headSize) &&
             writeBytes(slot, reinterpret_cast<const uint8_t*>(text.header.data()), text.header.size()) &&
             writeBytes(slot, compressed.block.data(), compressed.block.size()) &&
             (sections[0].size == 0 || writeBytes(slot, keys.data(), sections[0].size)) &&
-            writeBytes(slot, publics.data(), sections[1].size) &&
+            (image || writeBytes(slot, publics.data(), sections[1].size)) &&
             writeBytes(slot, codeBuffer.codeBytes.get(), size_t(codeBuffer.codePos)) &&
             (!run.optDebugInfo || writeDebugInfo(slot));
   if (ok) setDeleteOnClose(slot, false);

@@ -1,0 +1,389 @@
+// Burn-in: the settings and the compiled interface written into the editor executable.
+// The executable is never patched in place: a complete new copy goes to a work file, which
+// then takes the executable's name.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "codegen/codegen.h"
+#include "diag/diag.h"
+#include "driver/driver.h"
+#include "install/install.h"
+#include "output/output.h"
+#include "platform/platform.h"
+#include "symbols/symbols.h"
+#include "vocabulary/vocabulary.h"
+
+namespace {
+
+// Offsets in the configuration area (the executable's and the compiler's copy alike).
+constexpr uint8_t SIGNATURE[] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i'};
+constexpr int VERSION_OFFSET = 7;
+constexpr int SECTION_TABLE_OFFSET = 26;
+constexpr int INTERFACE_START_OFFSET = 58;  // file offset of the appended interface; 0: none yet
+constexpr int SETTINGS_DATE_OFFSET = 62;    // last settings burn-in, DOS date and time (UTC)
+constexpr int SETTINGS_TIME_OFFSET = 64;
+constexpr int INTERFACE_DATE_OFFSET = 66;   // last interface burn-in
+constexpr int INTERFACE_TIME_OFFSET = 68;
+constexpr int INTERFACE_LENGTH_OFFSET = 70;  // appended interface with its header
+constexpr size_t SOURCE_PATH_BYTES = 255;    // the recorded path with its NUL
+
+constexpr uint8_t KIND_BURN_VARIANT = 254;  // kind byte of a burned executable with -~
+constexpr uint8_t KIND_SETTINGS_FILE = 1;
+constexpr uint16_t EMPTY_PUBLICS_SIZE = 4;  // a publics block of its header alone
+constexpr int NAME_ATTEMPTS = 16;           // temporary and work names tried
+constexpr int GUI_STARTUP_FLAGS_SLOT = 60;
+constexpr uint8_t GUI_SEPARATE_FILES = 0x04 | 0x10 | 0x80;  // these settings ask for separate files
+
+// Base names tried in turn for an executable that was not named; the last one stays when
+// none exists. The one-letter names are those of older editor executables.
+constexpr const char* EDITOR_SEARCH_LIST[] = {"r32", "j32", "r", "j", "u"};
+
+uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t get32(const uint8_t* p) { return get16(p) | (uint32_t(get16(p + 2)) << 16); }
+void put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  put16(p, v & 0xFFFF);
+  put16(p + 2, v >> 16);
+}
+
+struct SectionEntry {
+  uint32_t size;
+  uint32_t offset;
+};
+// Section table entries as the finishing step copied them into the configuration copy.
+SectionEntry section(int i) {
+  const uint8_t* p = configArea.data() + SECTION_TABLE_OFFSET + 6 * i;
+  return {get16(p), get32(p + 2)};
+}
+
+// The generator behind work names: the runtime's linear congruential one, 15-bit values.
+struct NameGenerator {
+  bool seeded = false;
+  uint32_t state = 0;
+};
+NameGenerator generator;
+
+uint32_t nextRandom() {
+  if (!generator.seeded) {
+    generator.state = uint32_t(platform::processId());
+    generator.seeded = true;
+  }
+  generator.state = generator.state * 214013u + 2531011u;
+  return (generator.state >> 16) & 0x7FFF;
+}
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+
+std::string homeDirectory() {
+  if (const char* profile = platform::environment("USERPROFILE")) return profile;
+  const char* drive = platform::environment("HOMEDRIVE");
+  const char* path = platform::environment("HOMEPATH");
+  if (drive || path) return std::string(drive ? drive : "") + (path ? path : "");
+  const char* home = platform::environment("HOME");
+  return home ? home : "";
+}
+
+// The executable being burned: its slot and, once it was moved, its temporary name.
+struct Editor {
+  int slot = -1;
+  bool moved = false;
+  std::string temporaryName;
+};
+Editor editor;
+
+// Closes the executable and gives it its own name back.
+void restoreEditor() {
+  if (editor.slot >= 0) closeFile(editor.slot);
+  editor.slot = -1;
+  if (editor.moved) renameFile(editor.temporaryName, run.editorPath);
+  editor.moved = false;
+}
+
+void resolveEditorName() {
+  bool search = run.editorPath.empty();
+  resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
+  if (!search) return;
+  for (size_t i = 1; i < std::size(EDITOR_SEARCH_LIST) && !fileExists(run.editorPath); ++i) {
+    run.editorBaseName = EDITOR_SEARCH_LIST[i];
+    run.editorPath.clear();
+    resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
+  }
+}
+
+// A block from the file layer's allocator, released when it goes out of scope.
+struct FileImage {
+  uint8_t* bytes = nullptr;
+  long size = 0;
+  ~FileImage() { release(bytes); }
+};
+
+// Reads the whole executable; false when it could not be read completely.
+bool readEditor(int slot, FileImage& image) {
+  long size = seekFile(slot, 0, 2);
+  seekFile(slot, 0, 0);
+  if (size <= 0) return true;
+  image.bytes = static_cast<uint8_t*>(allocate(size));
+  if (!image.bytes) return false;
+  image.size = size;
+  return readFile(slot, image.bytes, size) == size;
+}
+
+// Offset of the configuration area in the image, or -1 when it has none. An area cut off
+// by the end of the file counts as none: its fields cannot be read.
+long findConfigArea(const FileImage& image) {
+  if (!image.bytes) return -1;
+  const uint8_t* begin = image.bytes;
+  const uint8_t* end = begin + image.size;
+  const uint8_t* found = std::search(begin, end, std::begin(SIGNATURE), std::end(SIGNATURE));
+  if (found == end || end - found < CONFIG_AREA_SIZE) return -1;
+  return long(found - image.bytes);
+}
+
+bool askForSeparateFiles() {
+  printText("Create separate automatically-loaded interface file(s) instead? [Y/N] ");
+  flushOutput();
+  std::string answer;
+  platform::readConsoleLine(answer);
+  return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+}
+
+}  // namespace
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+uint32_t interfaceSize() {
+  SectionEntry keys = section(0), publics = section(1), code = section(2);
+  if (keys.size == 0 && publics.size == EMPTY_PUBLICS_SIZE && code.size == 0) return 0;
+  return code.offset + code.size;
+}
+
+std::string makeWorkName(const std::string& extension) {
+  uint32_t product = nextRandom() * nextRandom();
+  return formatMessage("%x", {unsigned(product)}) + extension;
+}
+
+std::string abbreviateHomePath(const std::string& path) {
+  std::string home = homeDirectory();
+  while (!home.empty() && isSeparator(home.back())) home.pop_back();
+  if (home.empty() || path.size() < home.size()) return path;
+  for (size_t i = 0; i < home.size(); ++i) {
+    bool same = isSeparator(home[i]) ? isSeparator(path[i]) : foldLower(home[i]) == foldLower(path[i]);
+    if (!same) return path;
+  }
+  // Only a whole directory counts: the home "/home/u" is no part of "/home/user".
+  if (path.size() > home.size() && !isSeparator(path[home.size()])) return path;
+  return "~" + path.substr(home.size());
+}
+
+std::string recordedSourcePath(const std::string& source) {
+  std::string path = abbreviateHomePath(source);
+  if (!(run.optQuiet && run.optNoPrompt)) return path;
+  std::string directory = directoryOf(path);
+  if (directory.size() < 2) return path;
+  size_t previous = directory.find_last_of("/\\", directory.size() - 2);
+  size_t start = previous == std::string::npos ? 0 : previous + 1;
+  char first = directory[start];
+  if (start + 1 >= directory.size() || first < '0' || first > '9') return path;
+  return directory.substr(0, start) + "ui/" + path.substr(directory.size());
+}
+
+int createWorkFile(const std::string& path, const std::string& extension) {
+  std::string directory = directoryOf(path);
+  for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+    std::string name = directory + makeWorkName(extension);
+    if (fileExists(name)) continue;  // never truncate a file that happens to carry the name
+    int before = files.topSlot;
+    int slot = openSlot(name, 'w');
+    if (slot >= 0) return slot;
+    // A failed create leaves its slot taken; give it back so every attempt gets one.
+    if (files.topSlot == before + 1) --files.topSlot;
+  }
+  reportInFile(DIAG_WORK_FILE);
+  return -1;
+}
+
+uint32_t writeInterface(int slot) {
+  std::string path = recordedSourcePath(run.sourcePath);
+  if (path.size() > SOURCE_PATH_BYTES - 1) path.resize(SOURCE_PATH_BYTES - 1);
+  uint8_t* field = configArea.data() + CONFIG_SOURCE_PATH_OFFSET;
+  std::fill(field, field + SOURCE_PATH_BYTES, 0);
+  std::memcpy(field, path.data(), path.size());
+
+  SectionEntry keys = section(0), publics = section(1), code = section(2);
+  const std::vector<uint8_t>& keyBytes = keyBlock();
+  const std::vector<uint8_t>& publicBytes = publicsBlock();
+  size_t keyLength = std::min<size_t>(publics.offset - keys.offset, keyBytes.size());
+  size_t publicsLength = code.offset - publics.offset;  // with the padding before the code
+  size_t codeLength = std::min<size_t>(code.size, size_t(codeBuffer.codePos));
+
+  std::vector<uint8_t> bytes(configArea.begin(), configArea.begin() + CONFIG_HEADER_SIZE);
+  bytes.insert(bytes.end(), keyBytes.begin(), keyBytes.begin() + long(keyLength));
+  size_t publicsCopied = std::min(publicsLength, publicBytes.size());
+  bytes.insert(bytes.end(), publicBytes.begin(), publicBytes.begin() + long(publicsCopied));
+  bytes.insert(bytes.end(), publicsLength - publicsCopied, 0);
+  bytes.insert(bytes.end(), codeBuffer.codeBytes.get(), codeBuffer.codeBytes.get() + codeLength);
+  if (!writeFile(slot, bytes.data(), long(bytes.size()))) return 0;
+  return interfaceSize() + CONFIG_HEADER_SIZE;
+}
+
+bool writeSettingsFile(int slot) {
+  configArea[CONFIG_KIND_OFFSET] = KIND_SETTINGS_FILE;
+  return writeFile(slot, configArea.data(), long(configArea.size())) != 0;
+}
+
+int openEditorForBurnIn() {
+  resolveEditorName();
+  printNewLine();
+  printMessageLine(formatMessage("Burning configuration into file '%s'", {run.editorPath}));
+  editor = Editor();
+  std::string directory = directoryOf(run.editorPath);
+  std::string temporary;
+  for (int attempt = 0; attempt < NAME_ATTEMPTS && temporary.empty(); ++attempt) {
+    std::string name = directory + makeWorkName("");
+    if (!fileExists(name)) temporary = name;
+  }
+  if (temporary.empty()) return -1;
+  if (platform::renameFile(run.editorPath, temporary)) {
+    editor.moved = true;
+    editor.temporaryName = temporary;
+    editor.slot = openFile(temporary, 'u');
+  } else {
+    printMessage(formatMessage("Could not rename %s to %s\n", {run.editorPath, temporary}));
+    editor.slot = openFile(run.editorPath, 'u');
+  }
+  return editor.slot;
+}
+
+bool burnIn(uint32_t size) {
+  uint16_t date = 0, time = 0;
+  currentDosDateTime(date, time);
+  if (openEditorForBurnIn() < 0) {
+    restoreEditor();
+    return false;
+  }
+  FileImage image;
+  if (!readEditor(editor.slot, image)) {
+    restoreEditor();
+    return false;
+  }
+  long areaOffset = findConfigArea(image);
+  if (areaOffset < 0) {
+    reportInFile(DIAG_CONFIG_AREA_NOT_FOUND);
+    restoreEditor();
+    return false;
+  }
+  uint8_t* area = image.bytes + areaOffset;
+  if (get16(area + VERSION_OFFSET) != CONFIG_VERSION) {
+    reportInFile(DIAG_VERSION_MISMATCH);
+    restoreEditor();
+    exitRoutine();
+    return false;
+  }
+  uint32_t interfaceStart = get32(area + INTERFACE_START_OFFSET);
+  if (interfaceStart == 0) {
+    interfaceStart = uint32_t(image.size);
+    put32(area + INTERFACE_START_OFFSET, interfaceStart);
+  } else if (interfaceStart < uint32_t(areaOffset + CONFIG_AREA_SIZE) || interfaceStart > uint32_t(image.size)) {
+    // The recorded start lies inside the area or past the end of the file: no sound area.
+    reportInFile(DIAG_CONFIG_AREA_NOT_FOUND);
+    restoreEditor();
+    return false;
+  }
+  if (run.hasConfiguration) {
+    put16(area + SETTINGS_DATE_OFFSET, date);
+    put16(area + SETTINGS_TIME_OFFSET, time);
+    area[CONFIG_KIND_OFFSET] = run.optBurnVariant ? KIND_BURN_VARIANT : CONFIG_KIND_AREA;
+    std::copy(configArea.begin() + CONFIG_HEADER_SIZE, configArea.end(), area + CONFIG_HEADER_SIZE);
+  }
+  if (size == 0 && !run.hasConfiguration) {
+    restoreEditor();
+    return false;
+  }
+
+  int work = createWorkFile(run.editorPath, "");
+  if (work < 0) {
+    restoreEditor();
+    return false;
+  }
+  setDeleteOnClose(work, true);
+  bool written;
+  if (size == 0) {
+    written = writeFile(work, image.bytes, image.size) != 0;
+  } else {
+    put16(area + INTERFACE_DATE_OFFSET, date);
+    put16(area + INTERFACE_TIME_OFFSET, time);
+    put32(area + INTERFACE_LENGTH_OFFSET, size + CONFIG_HEADER_SIZE);
+    // Only the bytes before an interface appended earlier: it is replaced, not kept.
+    written = writeFile(work, image.bytes, long(interfaceStart)) != 0 && writeInterface(work) != 0;
+  }
+  if (!written) {
+    closeFile(work);  // still marked: the work file disappears
+    restoreEditor();
+    return false;
+  }
+  std::string workName = files.slots[work].name;
+  setDeleteOnClose(work, false);
+  closeFile(work);
+  closeFile(editor.slot);
+  editor.slot = -1;
+
+  // The work file takes the executable's name. An executable that could not be moved is
+  // replaced by the rename itself, so a failed rename leaves it as it was.
+  if (!renameFile(workName, run.editorPath)) {
+    deleteFile(workName);
+    restoreEditor();
+    return false;
+  }
+  if (editor.moved) {
+    deleteFile(editor.temporaryName);
+    editor.moved = false;
+  }
+  printMessageLine("Installation successful! Interface burned into editor.");
+  return true;
+}
+
+bool installInterface() {
+  uint32_t size = interfaceSize();
+  bool burned = false;
+  if (run.optSplitFiles) {
+    resolveEditorName();  // its directory receives the separate files
+  } else {
+    int mode = diag.reportMode;
+    diag.reportMode = 1;
+    burned = burnIn(size);
+    diag.reportMode = mode;
+  }
+  uint16_t guiFlags = get16(configArea.data() + CONFIG_INT_SLOT_OFFSET + 2 * GUI_STARTUP_FLAGS_SLOT);
+  bool settingsAskForFiles = (guiFlags & GUI_SEPARATE_FILES) != 0;
+  if (settingsAskForFiles) {
+    run.optSplitFiles = true;
+    run.optNoPrompt = true;
+  }
+  if (burned && !settingsAskForFiles) return true;
+
+  bool separate = run.optSplitFiles;
+  if (!separate) {
+    printMessageLine("Unable to burn in interface - continuing...");
+    if (!run.optNoPrompt) separate = askForSeparateFiles();
+  }
+  if (separate) {
+    if (size != 0) writeSeparateFile(SEPARATE_INTERFACE);
+    if (run.hasConfiguration) writeSeparateFile(SEPARATE_SETTINGS);
+    printMessageLine("Installation successful! Separate interface file(s) created.");
+    return true;
+  }
+  // The failure is part of the burn-in's reports: shown as a warning like them.
+  int mode = diag.reportMode;
+  diag.reportMode = 1;
+  reportInFile(DIAG_BURN_IN_ERROR, {run.editorPath});
+  diag.reportMode = mode;
+  return false;
+}

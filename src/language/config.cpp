@@ -1,0 +1,155 @@
+// The configuration section: settings evaluated at compile time and stored into the
+// compiler's copy of the editor's configuration area. Nothing of a setting becomes code.
+#include <string_view>
+
+#include "codegen/codegen.h"
+#include "driver/driver.h"
+#include "language/language.h"
+#include "source/source.h"
+#include "vocabulary/vocabulary.h"
+
+namespace {
+
+// Any of these flags keeps a variable out of the configuration section.
+constexpr uint16_t CV_NOT_IN_CONFIG = CV_NO_CONFIG | CV_SETTABLE | CV_FUNCTION;
+
+// The words MouseBlockType accepts, and the stored value of each constant's value.
+constexpr const char* MOUSE_BLOCK_WORDS[] = {"_INCLUSIVE_", "_NON_INCLUSIVE_", "_LINE_", "_COLUMN_"};
+struct MouseBlockValue {
+  int32_t constant;  // value of the predefined constant
+  int32_t stored;
+};
+constexpr MouseBlockValue MOUSE_BLOCK_VALUES[] = {
+    {1, 0},  // inclusive
+    {2, 1},  // noninclusive
+    {4, 2},  // line
+    {8, 3},  // column
+};
+
+void putSlot16(int offset, uint32_t value) {
+  configArea[size_t(offset)] = uint8_t(value & 0xFF);
+  configArea[size_t(offset) + 1] = uint8_t((value >> 8) & 0xFF);
+}
+
+void storeIntSlot(int slot, uint32_t value) { putSlot16(CONFIG_INT_SLOT_OFFSET + 2 * slot, value); }
+
+bool isNamed(const ConfigVariable* row, std::string_view name) { return compareNames(row->name, name) == 0; }
+
+// The string number of a string variable with a slot, -1 for one without storage.
+int findStringSlot(const ConfigVariable* row) {
+  if (row->type != T_STR || (row->flags & CV_FUNCTION)) return -1;
+  for (int n = 0; n < CONFIG_STRING_SLOT_COUNT; ++n)
+    if (configStringSlot(n).offset == row->location) return n;
+  return -1;
+}
+
+bool isMouseBlockWord(std::string_view text) {
+  for (const char* word : MOUSE_BLOCK_WORDS)
+    if (compareNames(text, word) == 0) return true;
+  return false;
+}
+
+// boolean or integer value -> constant-expression
+void compileIntegerSetting(const ConfigVariable* row) {
+  SourcePos start = tokenPos();
+  bool mouseBlock = isNamed(row, "MouseBlockType");
+  // A predefined constant's token keeps its spelling in the text (its length is 0).
+  if (mouseBlock && !(tok.code == TK_NUMBER && isMouseBlockWord(std::string_view(tok.text))))
+    reportAtToken(DIAG_MOUSE_BLOCK_TYPE);
+  int32_t value = compileConstantInt();
+  if (mouseBlock) {
+    const MouseBlockValue* match = nullptr;
+    for (const MouseBlockValue& m : MOUSE_BLOCK_VALUES)
+      if (m.constant == value) match = &m;
+    if (match) value = match->stored;
+    else reportAtPos(DIAG_MOUSE_BLOCK_TYPE, start);
+  }
+  int32_t minimum = 0, maximum = 0;
+  if (valueRange(row, minimum, maximum) && (value < minimum || value > maximum)) {
+    reportAtPos(DIAG_VALUE_OUT_OF_RANGE, start);
+    printText(formatMessage("min %d  max %d  actual %d\n", {minimum, maximum, value}));
+  }
+  int slot = slotNumber(row);
+  if (slot >= 0) storeIntSlot(slot, uint32_t(value));
+}
+
+// string value -> constant-string-expression
+void compileStringSetting(const ConfigVariable* row) {
+  SourcePos start = tokenPos();
+  int32_t codeStart = codeBuffer.codePos;
+  std::string text = compileConstantStringValue();
+  truncateCode(codeStart);
+  int number = findStringSlot(row);
+  if (number < 0) return;
+  const ConfigStringSlot& slot = configStringSlot(number);
+  size_t capacity = size_t(slot.capacity);
+  if (text.size() > capacity) {
+    reportAtPos(DIAG_STRING_TRUNCATED, start);
+    text.resize(capacity);
+  }
+  if (isNamed(row, "KbdPath") && !text.empty() && text.back() != '\\' && text.back() != '/' &&
+      text.size() < capacity)
+    text += '\\';
+  if (isNamed(row, "DefaultExt"))
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+  putSlot16(slot.offset + 2, uint32_t(text.size()));
+  size_t at = size_t(slot.offset) + 4;
+  for (char c : text) configArea[at++] = uint8_t(c);
+  configArea[at] = 0;
+}
+
+// setting -> configuration-variable "=" value
+void compileSetting() {
+  const ConfigVariable* row = findConfigVariable();
+  if (!row) {
+    nextToken();
+    return;
+  }
+  bool videoMode = isNamed(row, "StartupVideoMode");
+  if ((row->flags & CV_NOT_IN_CONFIG) && !videoMode) reportAtToken(DIAG_OPTION_IN_CONFIG);
+  nextToken();
+  expectEquals();
+  if (videoMode) {
+    uint32_t value = uint32_t(compileConstantInt());
+    storeIntSlot(STARTUP_VIDEO_MODE_SLOT, value >> 16);
+    storeIntSlot(STARTUP_VIDEO_MODE_SLOT + 1, value & 0xFFFF);
+    return;
+  }
+  switch (row->type) {
+    case T_BOOL:
+    case T_INT: compileIntegerSetting(row); break;
+    case T_STR: compileStringSetting(row); break;
+    default: reportInternal(DIAG_INVALID_CONFIG_TYPE); break;
+  }
+}
+
+}  // namespace
+
+// config-section -> "config" { constant-declaration | directive | setting } "endconfig"
+void compileConfigSection() {
+  if (run.internalSource && run.optInternalConfig) {
+    run.hasConfiguration = false;
+  } else {
+    run.hasConfiguration = true;
+    if (codeBuffer.codePos > 0) reportAtToken(DIAG_DECLARATIONS_BEFORE_CONFIG);
+  }
+  nextToken();
+  compileContext = CTX_CONFIG;
+  printProgressDot();
+  while (tok.code != KW_ENDCONFIG) {
+    switch (tok.code) {
+      case KW_CONSTANT:
+        nextToken();
+        compileConstantDecl(false);
+        break;
+      case TK_HASH: handleDirective(); break;
+      case TK_EOF:
+        compileSetting();  // the end of the source is no configuration variable
+        return;
+      default: compileSetting(); break;
+    }
+  }
+  nextToken();
+  reportUnused(false);
+}
