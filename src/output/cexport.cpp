@@ -1,8 +1,6 @@
 // The C-source export: the code section and the key-definition block as byte arrays of one
 // initialised structure (C file), and the structure's type (header file). The arrays are cut
 // at the public units and at the key definition sets so the editor reaches them by name.
-#include <algorithm>
-
 #include "codegen/codegen.h"
 #include "diag/diag.h"
 #include "driver/driver.h"
@@ -50,13 +48,11 @@ void writeByteLines(ExportFiles& out, const uint8_t* bytes, int32_t from, int32_
   if (!line.empty()) out.toC(line + "\r\n");
 }
 
-// Members of one region in address order. A boundary at or below the one before it (a
-// public unit declared before a unit placed in front of it, or two names at one place)
-// would make a member of no or negative length: it is taken in address order instead, and
-// a second name at the same place is left out.
-std::vector<Member> sortedMembers(const char* baseName, std::vector<Member> boundaries, int32_t regionEnd) {
-  std::stable_sort(boundaries.begin(), boundaries.end(),
-                   [](const Member& a, const Member& b) { return a.start < b.start; });
+// The members of one region: the base member, then one per boundary in declaration order.
+// A boundary that does not rise above the one before it would give a member of no or of
+// negative length; such a boundary starts no member, and its bytes stay with the member
+// before it.
+std::vector<Member> regionMembers(const char* baseName, const std::vector<Member>& boundaries, int32_t regionEnd) {
   std::vector<Member> members{{baseName, 0}};
   for (const Member& m : boundaries)
     if (m.start > members.back().start && m.start < regionEnd) members.push_back(m);
@@ -106,8 +102,8 @@ void exportCSource() {
   out.toC("#include \"../local.h\"\r\n");
   out.toC("#include \"bind.h\"\r\n\r\nBindStuff bind_stuff = {\r\n");
   out.toH("typedef struct {\r\n");
-  writeRegion(out, sortedMembers("BuiltInMacroBase", units, codeSize), codeBuffer.codeBytes.get(), codeSize, true);
-  writeRegion(out, sortedMembers("KeyDefBase", sets, keySize), keys.data(), keySize, false);
+  writeRegion(out, regionMembers("BuiltInMacroBase", units, codeSize), codeBuffer.codeBytes.get(), codeSize, true);
+  writeRegion(out, regionMembers("KeyDefBase", sets, keySize), keys.data(), keySize, false);
   out.toC("};\r\n");
   out.toH("} BindStuff;\r\n\r\nextern BindStuff bind_stuff;\r\n");
 

@@ -37,4 +37,32 @@ TEST(DebugInfo, IncludedFilesReturnToTheirIncluder) {
   EXPECT_EQ(currentDebugFile(), main);
 }
 
+// Records are one length byte and the text; a field too narrow for its number is filled with
+// "*", and a source file record too long for its length byte keeps the end of the path.
+TEST(DebugInfo, RecordsStayWithinTheirFields) {
+  bool saved = run.optDebugInfo;
+  run.optDebugInfo = true;
+  std::string longPath = "/" + std::string(240, 'd') + "/name.s";  // 248 characters
+  recordSourceFile(longPath, 0x1234, 0xABCD);
+  recordLine(7, 0x12345);
+  run.optDebugInfo = saved;
+
+  std::vector<uint8_t> bytes = debugInfoBytes();
+  std::vector<std::string> records;
+  for (size_t p = 50; p < bytes.size(); p += 1 + bytes[p])
+    records.emplace_back(bytes.begin() + long(p) + 1, bytes.begin() + long(p) + 1 + bytes[p]);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().substr(2), "****   7");  // the code offset does not fit four digits
+
+  bool found = false;
+  for (const std::string& r : records) {
+    if (r.find("name.s") == std::string::npos) continue;
+    found = true;
+    EXPECT_EQ(r.size(), 255u);
+    EXPECT_EQ(r.substr(4, 8), "1234abcd");
+    EXPECT_EQ(r.substr(r.size() - 7), "/name.s");
+  }
+  EXPECT_TRUE(found);
+}
+
 }  // namespace
