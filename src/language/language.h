@@ -168,8 +168,32 @@ void compileConfigSection();
 
 // ---- Key definitions --------------------------------------------------------------
 
-// After compilation: writes every key set into the key-definition block.
+struct KeyNode;
+
+// At a line-start key token: one key assignment (a unit) into the current key set.
+void compileKeyAssignment();
+// At "keydef": a named key set of key assignments.
+void compileKeyDef();
+// At "cmdmap": handler slots and replacement code for one-byte built-in commands.
+void compileCmdMap();
+// Right after a block was closed: what a key or entry bound to it runs. A block that is one
+// one-byte command, or a call of a placed procedure, is removed and named by the value.
+int32_t keyValueOfBlock();
+// Registers a key (second 0) or a two-key sequence in a key tree; false for a duplicate
+// (the key, or the sequence, is bound to another value already).
+bool insertKeySequence(int32_t length, uint16_t first, uint16_t second, int32_t value, KeyNode*& tree);
+// The tree of the key assignments outside keydef blocks.
+const KeyNode* defaultKeyTree();
+// After compilation: writes every key set into the key-definition block; key sets get
+// their offsets there as addresses.
 void writeKeyTables();
+// The keys bound to a value (a block of `length` bytes with the same code, or, for length
+// 0, the same value); second is KEY_NONE for a single key, both KEY_NONE when none is.
+struct KeyPair {
+  uint16_t first;
+  uint16_t second;
+};
+KeyPair findKeyForCode(const KeyNode* tree, int32_t value, int32_t length);
 
 // ---- Calls -----------------------------------------------------------------------
 

@@ -221,11 +221,11 @@ void compileTopLevelItem() {
     case KW_MENU:
     case KW_MENUBAR:
     case KW_BINARY:
-    case KW_CMDMAP:
-    case KW_KEYDEF:
     case KW_DATADEF:
-    case KW_HELPDEF:
-    case TK_KEY: reportNotSupportedYet(); return;
+    case KW_HELPDEF: reportNotSupportedYet(); return;
+    case KW_CMDMAP: compileCmdMap(); return;
+    case KW_KEYDEF: compileKeyDef(); return;
+    case TK_KEY: compileKeyAssignment(); return;
     default: reportSyntaxError(); return;
   }
 }
@@ -295,8 +295,8 @@ Symbol* compileProcHeading(int32_t resultType) {
     resetUnitTemps();
     compileLocalDeclarations();
     compileStatements();
+    recordLine();
   }
-  if (!forwardMode) recordLine();
   endUnit(name, resultType);
   if (body) {
     writeMapLine(MAP_PROC, name, codeBuffer.unitSize, unit.localBytes + temps.maxTemp);
