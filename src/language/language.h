@@ -195,6 +195,14 @@ struct KeyPair {
 };
 KeyPair findKeyForCode(const KeyNode* tree, int32_t value, int32_t length);
 
+// ---- Help and data definitions ----------------------------------------------------
+
+// "helpdef" or "datadef" at top level: the whole definition, its lines compressed into the code.
+void compileHelpOrData(bool isHelp);
+// Code position of the lines (right after the title) of the help definition named
+// KeyAssignments, whatever its case; -1 when the source has none.
+int32_t keyAssignmentsAddress();
+
 // ---- Calls -----------------------------------------------------------------------
 
 int32_t compileBuiltinCall(const BuiltinCommand* row);

@@ -1,0 +1,178 @@
+// Help and data definitions: named blocks of text lines stored in compressed form in the code
+// image. A help definition puts a 10-byte header record and its title in front of its lines.
+#include "codegen/codegen.h"
+#include "language/language.h"
+#include "output/output.h"
+#include "source/source.h"
+
+namespace {
+
+constexpr int32_t HEADER_RECORD_SIZE = 10;  // the header record that menus use as well
+constexpr int32_t HELP_RECORD_KIND = 0;     // byte 0: a help definition, not a menu
+constexpr int32_t HEADER_NO_X = 0x40;       // header flag: no x given (x is 0)
+constexpr int32_t HEADER_NO_Y = 0x80;       // header flag: no y given (y is 0)
+constexpr int32_t HEIGHT_MAX = 255;         // the height is kept in a byte
+// A line or title keeps at most TEXT_ENTRY_MAX characters: their lengths are coded in 8 bits.
+constexpr int32_t TEXT_LENGTH_LIMIT = TEXT_ENTRY_MAX + 1;
+
+// The header record of a help definition, field by field.
+struct HeaderRecord {
+  int32_t flags = 0;
+  int32_t height = 0;
+  int32_t width = 0;
+  int32_t history = 0;  // only menus give one
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+enum HelpOption { HO_TITLE, HO_WIDTH, HO_HEIGHT, HO_X, HO_Y };
+
+struct HelpOptionRow {
+  const char* word;
+  HelpOption option;
+};
+// The header options a help definition accepts.
+constexpr HelpOptionRow HELP_OPTIONS[] = {
+    {"title",  HO_TITLE},
+    {"width",  HO_WIDTH},
+    {"height", HO_HEIGHT},
+    {"x",      HO_X},
+    {"y",      HO_Y},
+};
+
+int32_t keyAssignmentsPos = -1;
+
+std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
+
+const HelpOptionRow* findHelpOption(const std::string& word) {
+  for (const HelpOptionRow& row : HELP_OPTIONS)
+    if (compareNames(word, row.word) == 0) return &row;
+  return nullptr;
+}
+
+// An option word is an identifier, or one of the keywords that name menu options.
+bool isOptionWord() { return tok.code == TK_IDENT || tok.code == KW_PROC || tok.code == KW_KEYDEF; }
+
+// help-options -> { option-word [ "=" value ] | directive }
+void compileHelpOptions(HeaderRecord& header, std::string& title) {
+  for (;;) {
+    if (tok.code == TK_HASH) {
+      handleDirective();
+      continue;
+    }
+    if (!isOptionWord()) break;
+    const HelpOptionRow* row = findHelpOption(tokenText());
+    if (!row) {
+      // Menu-only options and unknown words alike. A value after one is skipped up to the
+      // end of its line (it may name things only menus know), so the lines that follow are
+      // still compiled as lines.
+      reportAtToken(DIAG_UNKNOWN_MENU_OPTION, {tokenText()});
+      nextToken();
+      if (tok.code == TK_EQUAL) {
+        int line = tok.startLine;
+        int file = tok.startFile;
+        while (tok.code != TK_EOF && tok.startLine == line && tok.startFile == file) nextToken();
+      }
+      continue;
+    }
+    nextToken();
+    expectEquals();
+    switch (row->option) {
+      case HO_TITLE: title = readConstantString(TEXT_LENGTH_LIMIT); break;
+      case HO_WIDTH: header.width = compileConstantInt(); break;
+      case HO_HEIGHT: header.height = compileConstantInt(); break;
+      case HO_X: header.x = compileConstantInt(); break;
+      case HO_Y: header.y = compileConstantInt(); break;
+    }
+  }
+  if (header.x == 0) header.flags |= HEADER_NO_X;
+  if (header.y == 0) header.flags |= HEADER_NO_Y;
+}
+
+// Rewrites the reserved header record at pos.
+void patchHeaderRecord(int32_t pos, const HeaderRecord& header) {
+  patchByte(pos, HELP_RECORD_KIND);       // record kind
+  patchWord(pos + 1, header.flags);       // header flags
+  patchByte(pos + 3, header.height);      // height
+  patchByte(pos + 4, header.width);       // width
+  patchByte(pos + 5, header.history);     // history
+  patchWord(pos + 6, header.x);           // x
+  patchWord(pos + 8, header.y);           // y
+}
+
+struct TextLines {
+  int32_t longest = 0;
+  int32_t count = 0;
+};
+
+// text-lines -> { constant-string | directive } "end"
+// Appends the compressed block of the lines (nothing when there are none).
+TextLines compileTextLines() {
+  TextLines lines;
+  std::vector<uint8_t> entries;  // per line a 16-bit length and its characters
+  while (tok.code != KW_END) {
+    if (tok.code == TK_EOF) {
+      reportSyntaxError();
+      break;
+    }
+    if (tok.code == TK_HASH) {
+      handleDirective();
+      continue;
+    }
+    std::string text = readConstantString(TEXT_LENGTH_LIMIT);
+    entries.push_back(uint8_t(text.size() & 0xFF));
+    entries.push_back(uint8_t(text.size() >> 8));
+    entries.insert(entries.end(), text.begin(), text.end());
+    ++lines.count;
+  }
+  CompressedText compressed = compressTextList(entries.data(), entries.size());
+  lines.longest = compressed.longestEntry;
+  int32_t size = int32_t(compressed.block.size());
+  if (size == 0) return lines;
+  if (size >= codeBuffer.codeCapacity - codeBuffer.codePos) {
+    reportAtToken(DIAG_MACRO_TOO_LONG);
+    return lines;
+  }
+  emitBytes(compressed.block.data(), size);
+  return lines;
+}
+
+// The header options, record, title and lines of a help definition.
+void compileHelpBody(Symbol* help, const std::string& name) {
+  HeaderRecord header;
+  std::string title;
+  compileHelpOptions(header, title);
+  int32_t recordPos = codeBuffer.codePos;
+  for (int32_t i = 0; i < HEADER_RECORD_SIZE; ++i) emitByte(0);
+  emitByte(int32_t(title.size()));
+  emitBytes(reinterpret_cast<const uint8_t*>(title.data()), int32_t(title.size()));
+  if (compareNames(name, "KeyAssignments") == 0) {
+    keyAssignmentsPos = codeBuffer.codePos;
+    help->flags |= SF_USED;
+  }
+  TextLines lines = compileTextLines();
+  if (header.width == 0) header.width = lines.longest;
+  if (header.height == 0) header.height = lines.count < HEIGHT_MAX ? lines.count : HEIGHT_MAX;
+  if (recordPos + HEADER_RECORD_SIZE <= codeBuffer.codePos) patchHeaderRecord(recordPos, header);
+}
+
+}  // namespace
+
+// help-definition -> "helpdef" name help-options text-lines "end" [ name ]
+// data-definition -> "datadef" name text-lines "end" [ name ]
+void compileHelpOrData(bool isHelp) {
+  int32_t start = codeBuffer.codePos;
+  printProgressDot();
+  compileContext = CTX_HELP_DATA;
+  nextToken();
+  std::string name = tokenText();
+  Symbol* definition = declareUnit(isHelp ? SK_HELPDEF : SK_DATADEF, T_NONE);
+  definition->flags |= SF_SET;
+  definition->address = codeBuffer.codePos;
+  if (isHelp) compileHelpBody(definition, name);
+  else compileTextLines();
+  expectEnd(name);
+  writeMapLine(isHelp ? MAP_HELP : MAP_DATA, name, codeBuffer.codePos - start, 0);
+}
+
+int32_t keyAssignmentsAddress() { return keyAssignmentsPos; }
