@@ -52,15 +52,16 @@ void writeByteLines(ExportFiles& out, const uint8_t* bytes, int32_t from, int32_
 // A boundary that does not rise above the one before it would give a member of no or of
 // negative length; such a boundary starts no member, and its bytes stay with the member
 // before it.
-std::vector<Member> regionMembers(const char* baseName, const std::vector<Member>& boundaries, int32_t regionEnd) {
+std::vector<Member> regionMembers(const char* baseName, const std::vector<Member>& boundaries,
+                                  int32_t regionEnd) {
   std::vector<Member> members{{baseName, 0}};
   for (const Member& m : boundaries)
     if (m.start > members.back().start && m.start < regionEnd) members.push_back(m);
   return members;
 }
 
-void writeRegion(ExportFiles& out, const std::vector<Member>& members, const uint8_t* bytes, int32_t regionEnd,
-                 bool closeAtEnd) {
+void writeRegion(ExportFiles& out, const std::vector<Member>& members, const uint8_t* bytes,
+                 int32_t regionEnd, bool closeAtEnd) {
   for (size_t i = 0; i < members.size(); ++i) {
     int32_t end = i + 1 < members.size() ? members[i + 1].start : regionEnd;
     out.toH("    unsigned char " + members[i].name + formatMessage("[%d];\r\n", {end - members[i].start}));
@@ -88,7 +89,8 @@ void exportCSource() {
   printMessageLine(formatMessage("Writing output to file '%s'", {run.outputPath}));
   int32_t codeSize = codeBuffer.codePos;
   if (codeSize > OFFSET_LIMIT)
-    printMessageLine(formatMessage("warning: burned-in code is %ld bytes, past the 32767 offset limit", {codeSize}));
+    printMessageLine(
+        formatMessage("warning: burned-in code is %ld bytes, past the 32767 offset limit", {codeSize}));
 
   std::vector<Member> units, sets;
   for (const Symbol* s = globalTable.first; s; s = s->next) {
@@ -102,7 +104,8 @@ void exportCSource() {
   out.toC("#include \"../local.h\"\r\n");
   out.toC("#include \"bind.h\"\r\n\r\nBindStuff bind_stuff = {\r\n");
   out.toH("typedef struct {\r\n");
-  writeRegion(out, regionMembers("BuiltInMacroBase", units, codeSize), codeBuffer.codeBytes.get(), codeSize, true);
+  writeRegion(out, regionMembers("BuiltInMacroBase", units, codeSize), codeBuffer.codeBytes.get(), codeSize,
+              true);
   writeRegion(out, regionMembers("KeyDefBase", sets, keySize), keys.data(), keySize, false);
   out.toC("};\r\n");
   out.toH("} BindStuff;\r\n\r\nextern BindStuff bind_stuff;\r\n");

@@ -1,5 +1,8 @@
 // Debugger information: source files, procedures, variables and statement lines are
 // collected while compiling and written behind the code section as short text records.
+#include <algorithm>
+#include <climits>
+
 #include "diag/diag.h"
 #include "driver/driver.h"
 #include "output/output.h"
@@ -8,9 +11,9 @@
 namespace {
 
 constexpr uint8_t DEBUG_TEMPLATE[10] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', 0xB1, 0x30, 4};
-constexpr size_t DEBUG_HEAD_ZEROS = 40;        // the 50-byte block: template and zeros
-constexpr size_t RECORD_MAX_CHARS = 255;       // a record's length is one byte
-constexpr size_t VARIABLE_NAME_MAX_CHARS = 64; // a variable record keeps this much of its name
+constexpr size_t DEBUG_HEAD_ZEROS = 40;         // the 50-byte block: template and zeros
+constexpr size_t RECORD_MAX_CHARS = 255;        // a record's length is one byte
+constexpr size_t VARIABLE_NAME_MAX_CHARS = 64;  // a variable record keeps this much of its name
 
 struct SourceRecord {
   std::string path;
@@ -45,20 +48,14 @@ void putRecord(std::vector<uint8_t>& out, std::string text) {
 std::string sourceFileRecord(int32_t number, const SourceRecord& s) {
   std::string head = formatMessage("%4x%4lx%4lx", {number, unsigned(s.date), unsigned(s.time)});
   std::string path = s.path;
-  if (head.size() + path.size() > RECORD_MAX_CHARS) path.erase(0, head.size() + path.size() - RECORD_MAX_CHARS);
+  if (head.size() + path.size() > RECORD_MAX_CHARS)
+    path.erase(0, head.size() + path.size() - RECORD_MAX_CHARS);
   return head + path;
 }
 
-int32_t variablesOf(int32_t proc) {
-  int32_t n = 0;
-  for (const VariableRecord& v : variables)
-    if (v.proc == proc) ++n;
-  return n;
-}
-
-bool describesProcedure(const Symbol* s, int32_t number) {
-  return s->kind == SK_PROC && s->debugProc == number && s->address >= 0 && (s->flags & SF_DEFINED) &&
-         !(s->flags & SF_EXTERNAL);
+bool describesProcedure(const Symbol* s, int32_t procedures) {
+  return s->kind == SK_PROC && s->debugProc >= 1 && s->debugProc <= procedures && s->address >= 0 &&
+         (s->flags & SF_DEFINED) && !(s->flags & SF_EXTERNAL);
 }
 
 }  // namespace
@@ -69,7 +66,9 @@ void recordSourceFile(const std::string& path, uint16_t date, uint16_t time) {
 }
 
 void leaveSourceFile() {
-  int32_t includer = currentFile >= 1 && size_t(currentFile) <= sources.size() ? sources[size_t(currentFile) - 1].includer : 0;
+  int32_t includer = currentFile >= 1 && size_t(currentFile) <= sources.size()
+                         ? sources[size_t(currentFile) - 1].includer
+                         : 0;
   currentFile = includer > 0 ? includer : 1;
 }
 
@@ -103,33 +102,40 @@ std::vector<uint8_t> debugInfoBytes() {
   std::vector<uint8_t> out(DEBUG_TEMPLATE, DEBUG_TEMPLATE + sizeof(DEBUG_TEMPLATE));
   out.insert(out.end(), DEBUG_HEAD_ZEROS, 0);
 
+  // Variable records by procedure number, 1 up to the last, and the globals (0) behind them.
   int32_t procedures = nextProc - 1;
-  int32_t globals = variablesOf(0);
-  int32_t locals = int32_t(variables.size()) - globals;
-  putRecord(out, formatMessage("%4x%4x%4x%4x%4x", {procedures, locals, globals, int32_t(lines.size()),
-                                                   int32_t(sources.size())}));
+  std::vector<int32_t> counts(size_t(procedures) + 1, 0);
+  std::vector<const VariableRecord*> ordered;
+  for (const VariableRecord& v : variables) {
+    if (v.proc < 0 || v.proc > procedures) continue;  // a procedure number never given out
+    ++counts[size_t(v.proc)];
+    ordered.push_back(&v);
+  }
+  auto rank = [](const VariableRecord* v) { return v->proc == 0 ? INT32_MAX : v->proc; };
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&](const VariableRecord* a, const VariableRecord* b) { return rank(a) < rank(b); });
+  std::vector<const Symbol*> procs(size_t(procedures) + 1, nullptr);
+  for (const Symbol* s = globalTable.first; s; s = s->next)
+    if (describesProcedure(s, procedures)) procs[size_t(s->debugProc)] = s;
+
+  putRecord(out, formatMessage("%4x%4x%4x%4x%4x", {procedures, int32_t(ordered.size()) - counts[0], counts[0],
+                                                   int32_t(lines.size()), int32_t(sources.size())}));
 
   for (size_t i = 0; i < sources.size(); ++i) putRecord(out, sourceFileRecord(int32_t(i + 1), sources[i]));
 
   int32_t firstVariable = 0;
   for (int32_t n = 1; n <= procedures; ++n) {
-    int32_t count = variablesOf(n);
-    for (const Symbol* s = globalTable.first; s; s = s->next) {
-      if (!describesProcedure(s, n)) continue;
-      putRecord(out, formatMessage("%2x%4x%4x%4x%4x%4x%4x%4x%s", {s->debugFile, n, s->address, s->codeEnd, count,
-                                                                 firstVariable, s->type, s->kind, s->name}));
-    }
+    const Symbol* s = procs[size_t(n)];
+    int32_t count = counts[size_t(n)];
+    if (s)
+      putRecord(out,
+                formatMessage("%2x%4x%4x%4x%4x%4x%4x%4x%s", {s->debugFile, n, s->address, s->codeEnd, count,
+                                                             firstVariable, s->type, s->kind, s->name}));
     firstVariable += count;
   }
 
-  // Locals procedure by procedure, then the globals.
-  for (int32_t n = 1; n <= procedures + 1; ++n) {
-    int32_t proc = n <= procedures ? n : 0;
-    for (const VariableRecord& v : variables) {
-      if (v.proc != proc) continue;
-      putRecord(out, formatMessage("%2x%8x%4x%4x%s", {v.file, v.address, v.type, v.size, v.name}));
-    }
-  }
+  for (const VariableRecord* v : ordered)
+    putRecord(out, formatMessage("%2x%8x%4x%4x%s", {v->file, v->address, v->type, v->size, v->name}));
 
   for (const LineRecord& l : lines) putRecord(out, formatMessage("%2x%4x%4x", {l.file, l.offset, l.line}));
   return out;

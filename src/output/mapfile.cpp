@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int MAP_SLOT = 0;            // the file table's slot reserved for the map file
-constexpr size_t MAP_NAME_COLUMN = 32; // names shorter than this are padded to it
+constexpr int MAP_SLOT = 0;              // the file table's slot reserved for the map file
+constexpr size_t MAP_NAME_COLUMN = 32;   // names shorter than this are padded to it
 constexpr size_t MAP_NAME_LONGEST = 65;  // longer names keep their last characters
-constexpr size_t MAP_NAME_TAIL = 62;   // characters kept after "..." of a long name
+constexpr size_t MAP_NAME_TAIL = 62;     // characters kept after "..." of a long name
 
 struct MapKindRow {
   const char* label;  // exactly nine characters

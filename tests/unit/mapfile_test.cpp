@@ -30,12 +30,12 @@ TEST(MapFile, NameColumnAndPublicMark) {
     std::string column;  // what follows the label and the mark, before the size
   };
   const Case cases[] = {
-      {1, false, "0" + std::string(31, ' ')},                              // padded to 32
-      {31, true, nameOf(31) + " "},                                         // padded to 32
-      {32, false, nameOf(32)},                                              // as it is
-      {65, false, nameOf(65)},                                              // as it is
-      {66, false, "..." + nameOf(66).substr(4)},                            // last 62
-      {70, false, "..." + nameOf(70).substr(8)},                            // last 62
+      {1, false, "0" + std::string(31, ' ')},     // padded to 32
+      {31, true, nameOf(31) + " "},               // padded to 32
+      {32, false, nameOf(32)},                    // as it is
+      {65, false, nameOf(65)},                    // as it is
+      {66, false, "..." + nameOf(66).substr(4)},  // last 62
+      {70, false, "..." + nameOf(70).substr(8)},  // last 62
   };
   bool saved = publicMode;
   for (const Case& c : cases) {
