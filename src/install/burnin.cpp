@@ -23,7 +23,7 @@ constexpr int SECTION_TABLE_OFFSET = 26;
 constexpr int INTERFACE_START_OFFSET = 58;  // file offset of the appended interface; 0: none yet
 constexpr int SETTINGS_DATE_OFFSET = 62;    // last settings burn-in, DOS date and time (UTC)
 constexpr int SETTINGS_TIME_OFFSET = 64;
-constexpr int INTERFACE_DATE_OFFSET = 66;   // last interface burn-in
+constexpr int INTERFACE_DATE_OFFSET = 66;  // last interface burn-in
 constexpr int INTERFACE_TIME_OFFSET = 68;
 constexpr int INTERFACE_LENGTH_OFFSET = 70;  // appended interface with its header
 constexpr size_t SOURCE_PATH_BYTES = 255;    // the recorded path with its NUL
@@ -291,7 +291,8 @@ bool burnIn(uint32_t size) {
   if (interfaceStart == 0) {
     interfaceStart = uint32_t(image.size);
     put32(area + INTERFACE_START_OFFSET, interfaceStart);
-  } else if (interfaceStart < uint32_t(areaOffset + CONFIG_AREA_SIZE) || interfaceStart > uint32_t(image.size)) {
+  } else if (interfaceStart < uint32_t(areaOffset + CONFIG_AREA_SIZE) ||
+             interfaceStart > uint32_t(image.size)) {
     // The recorded start lies inside the area or past the end of the file: no sound area.
     reportInFile(DIAG_CONFIG_AREA_NOT_FOUND);
     restoreEditor();

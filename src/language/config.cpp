@@ -61,8 +61,11 @@ void compileIntegerSetting(const ConfigVariable* row) {
     const MouseBlockValue* match = nullptr;
     for (const MouseBlockValue& m : MOUSE_BLOCK_VALUES)
       if (m.constant == value) match = &m;
-    if (match) value = match->stored;
-    else reportAtPos(DIAG_MOUSE_BLOCK_TYPE, start);
+    if (match) {
+      value = match->stored;
+    } else {
+      reportAtPos(DIAG_MOUSE_BLOCK_TYPE, start);  // kept as it is
+    }
   }
   int32_t minimum = 0, maximum = 0;
   if (valueRange(row, minimum, maximum) && (value < minimum || value > maximum)) {
