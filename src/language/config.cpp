@@ -13,18 +13,21 @@ namespace {
 // Any of these flags keeps a variable out of the configuration section.
 constexpr uint16_t CV_NOT_IN_CONFIG = CV_NO_CONFIG | CV_SETTABLE | CV_FUNCTION;
 
-// The words MouseBlockType accepts, and the stored value of each constant's value.
-constexpr const char* MOUSE_BLOCK_WORDS[] = {"_INCLUSIVE_", "_NON_INCLUSIVE_", "_LINE_", "_COLUMN_"};
-struct MouseBlockValue {
-  int32_t constant;  // value of the predefined constant
+// The block types MouseBlockType accepts: the constant that must start the value, the
+// constant's value, and what the setting stores for it.
+struct MouseBlockType {
+  const char* word;
+  int32_t constant;
   int32_t stored;
 };
-constexpr MouseBlockValue MOUSE_BLOCK_VALUES[] = {
-    {1, 0},  // inclusive
-    {2, 1},  // noninclusive
-    {4, 2},  // line
-    {8, 3},  // column
+// clang-format off
+constexpr MouseBlockType MOUSE_BLOCK_TYPES[] = {
+    {"_INCLUSIVE_",     1, 0},
+    {"_NON_INCLUSIVE_", 2, 1},
+    {"_LINE_",          4, 2},
+    {"_COLUMN_",        8, 3},
 };
+// clang-format on
 
 void putSlot16(int offset, uint32_t value) {
   configArea[size_t(offset)] = uint8_t(value & 0xFF);
@@ -44,8 +47,8 @@ int findStringSlot(const ConfigVariable* row) {
 }
 
 bool isMouseBlockWord(std::string_view text) {
-  for (const char* word : MOUSE_BLOCK_WORDS)
-    if (compareNames(text, word) == 0) return true;
+  for (const MouseBlockType& type : MOUSE_BLOCK_TYPES)
+    if (compareNames(text, type.word) == 0) return true;
   return false;
 }
 
@@ -58,9 +61,9 @@ void compileIntegerSetting(const ConfigVariable* row) {
     reportAtToken(DIAG_MOUSE_BLOCK_TYPE);
   int32_t value = compileConstantInt();
   if (mouseBlock) {
-    const MouseBlockValue* match = nullptr;
-    for (const MouseBlockValue& m : MOUSE_BLOCK_VALUES)
-      if (m.constant == value) match = &m;
+    const MouseBlockType* match = nullptr;
+    for (const MouseBlockType& type : MOUSE_BLOCK_TYPES)
+      if (type.constant == value) match = &type;
     if (match) {
       value = match->stored;
     } else {
