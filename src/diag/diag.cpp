@@ -127,6 +127,7 @@ constexpr DiagRow DIAG_TABLE[] = {
     {DIAG_LDLITINT_OFFSET, 347, "\n(%s:%d:%d) LDLITINT %s may not work with offset: %d\n"},
     {DIAG_FOLLOWED_BY_PUSHINT, 347, "Followed by PUSHINT\n"},
     {DIAG_NOT_SUPPORTED_YET, 347, "'%s' is not supported by this version of the compiler yet"},
+    {DIAG_NESTING_TOO_DEEP, 347, "Nesting too deep"},
     {DIAG_INVALID_JUMP, 348, "Invalid jump"},
     {DIAG_JUMP_TOO_FAR, 349, "Jump exceeds 32767"},
     {DIAG_ERROR_DIRECTIVE, 350, "Error directive: %s"},

@@ -150,6 +150,7 @@ enum DiagId {
   DIAG_LDLITINT_OFFSET,
   DIAG_FOLLOWED_BY_PUSHINT,
   DIAG_NOT_SUPPORTED_YET,      // a construct this build does not compile yet
+  DIAG_NESTING_TOO_DEEP,       // expressions or statements nested beyond the parser's limit
   // jumps
   DIAG_INVALID_JUMP,           // 348
   DIAG_JUMP_TOO_FAR,           // 349

@@ -394,7 +394,17 @@ void reportAtPos(DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> 
   reportAt(id, pos.file, pos.line, pos.column, args);
 }
 
+namespace {
+int nesting = 0;
+}  // namespace
+
+NestingGuard::NestingGuard() {
+  if (++nesting > NESTING_MAX) reportInternal(DIAG_NESTING_TOO_DEEP);
+}
+NestingGuard::~NestingGuard() { --nesting; }
+
 void compileFactor(Operand& op) {
+  NestingGuard guard;
   op = Operand();
   op.codeStart = codeBuffer.codePos;
   op.isConst = 1;

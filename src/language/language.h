@@ -57,6 +57,14 @@ void compileAssignment(Symbol* sym, bool allowIndex);
 void compileAssignmentStatement();
 Symbol* declareIntegerVariable();
 
+// Expressions and statements nest at most this deep: the parser recurses once per level,
+// and a deeper source would exhaust the stack instead of drawing a diagnostic.
+constexpr int NESTING_MAX = 500;
+struct NestingGuard {
+  NestingGuard();
+  ~NestingGuard();
+};
+
 // ---- Expressions -----------------------------------------------------------------
 
 // What is known about a compiled (sub)expression.
@@ -195,6 +203,14 @@ struct KeyPair {
 };
 KeyPair findKeyForCode(const KeyNode* tree, int32_t value, int32_t length);
 
+// ---- Menus -----------------------------------------------------------------------
+
+// At "menu" or "menubar": the declaration, its code units and its menu record.
+void compileMenu(bool isMenuBar);
+// After compilation and the program fixups: appends the names of the keys bound to menu
+// entries' actions and points the entries at them.
+void annotateMenus();
+
 // ---- Help and data definitions ----------------------------------------------------
 
 // "helpdef" or "datadef" at top level: the whole definition, its lines compressed into the code.
@@ -202,6 +218,11 @@ void compileHelpOrData(bool isHelp);
 // Code position of the lines (right after the title) of the help definition named
 // KeyAssignments, whatever its case; -1 when the source has none.
 int32_t keyAssignmentsAddress();
+
+// ---- External library blocks ------------------------------------------------------
+
+// "binary" at top level: the block's bytes and routines (always reported as unsupported).
+void compileBinaryBlock();
 
 // ---- Calls -----------------------------------------------------------------------
 

@@ -493,6 +493,7 @@ bool isStatementEnd() {
 }
 
 int compileStatements() {
+  NestingGuard guard;
   while (!isStatementEnd()) {
     resetStatementTemps();
     if (tok.code != KW_LOOP && tok.code != KW_REPEAT) recordLine();

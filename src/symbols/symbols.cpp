@@ -52,12 +52,19 @@ void addPublic(const std::string& name, int32_t address, int flags) {
   ++publicsCount;
 }
 
-void addPublicsInOrder(const Symbol* s) {
-  if (!s) return;
-  addPublicsInOrder(s->left);
-  if ((s->flags & SF_PUBLIC) && s != specialUnits[0])
-    addPublic(s->name, s->address, (s->flags & SF_PROTECTED) ? PUBLIC_PROTECTED : 0);
-  addPublicsInOrder(s->right);
+// Walks the tree in name order without recursion: names declared in sorted order make
+// the unbalanced tree as deep as the table is long.
+void addPublicsInOrder(const Symbol* root) {
+  std::vector<const Symbol*> pending;
+  const Symbol* s = root;
+  while (s || !pending.empty()) {
+    for (; s; s = s->left) pending.push_back(s);
+    s = pending.back();
+    pending.pop_back();
+    if ((s->flags & SF_PUBLIC) && s != specialUnits[0])
+      addPublic(s->name, s->address, (s->flags & SF_PROTECTED) ? PUBLIC_PROTECTED : 0);
+    s = s->right;
+  }
 }
 
 void reportUnusedSymbol(const Symbol* s) {
