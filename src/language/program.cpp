@@ -217,12 +217,12 @@ void compileTopLevelItem() {
     case KW_REGISTER: compileRegisterDecl(); return;
     case TK_DOLLAR: compileDollarLine(); return;
     case TK_HASH: handleDirective(); return;
+    case KW_BINARY: compileBinaryBlock(); return;
     case KW_HELPDEF: compileHelpOrData(true); return;
     case KW_DATADEF: compileHelpOrData(false); return;
     case KW_CONFIG: compileConfigSection(); return;
     case KW_MENU:
-    case KW_MENUBAR:
-    case KW_BINARY: reportNotSupportedYet(); return;
+    case KW_MENUBAR: reportNotSupportedYet(); return;
     case KW_CMDMAP: compileCmdMap(); return;
     case KW_KEYDEF: compileKeyDef(); return;
     case TK_KEY: compileKeyAssignment(); return;
