@@ -79,6 +79,7 @@ void compile() {
   writeKeyTables();
   reportUnused(true);
   resolveProgram();
+  annotateMenus();
   if (files.slots[0].inUse) setDeleteOnClose(0, false);
   // Erroneous code is never written, as C no more than as a compiled macro file.
   if (run.optCExport && diag.errorCount == 0) {

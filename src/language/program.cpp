@@ -47,11 +47,6 @@ constexpr int MODIFIER_STRREF = 6;
 
 std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
 
-void reportNotSupportedYet() {
-  reportAtToken(DIAG_NOT_SUPPORTED_YET, {tokenText()});
-  nextToken();
-}
-
 const ParameterForm* findParameterForm(int token, bool isVar) {
   for (const ParameterForm& f : PARAMETER_FORMS) {
     if (f.token != token || f.isVar != isVar) continue;
@@ -221,8 +216,8 @@ void compileTopLevelItem() {
     case KW_HELPDEF: compileHelpOrData(true); return;
     case KW_DATADEF: compileHelpOrData(false); return;
     case KW_CONFIG: compileConfigSection(); return;
-    case KW_MENU:
-    case KW_MENUBAR: reportNotSupportedYet(); return;
+    case KW_MENU: compileMenu(false); return;
+    case KW_MENUBAR: compileMenu(true); return;
     case KW_CMDMAP: compileCmdMap(); return;
     case KW_KEYDEF: compileKeyDef(); return;
     case TK_KEY: compileKeyAssignment(); return;
