@@ -32,6 +32,7 @@ struct HelpOptionRow {
   HelpOption option;
 };
 // The header options a help definition accepts.
+// clang-format off
 constexpr HelpOptionRow HELP_OPTIONS[] = {
     {"title",  HO_TITLE},
     {"width",  HO_WIDTH},
@@ -39,6 +40,7 @@ constexpr HelpOptionRow HELP_OPTIONS[] = {
     {"x",      HO_X},
     {"y",      HO_Y},
 };
+// clang-format on
 
 int32_t keyAssignmentsPos = -1;
 
@@ -91,13 +93,13 @@ void compileHelpOptions(HeaderRecord& header, std::string& title) {
 
 // Rewrites the reserved header record at pos.
 void patchHeaderRecord(int32_t pos, const HeaderRecord& header) {
-  patchByte(pos, HELP_RECORD_KIND);       // record kind
-  patchWord(pos + 1, header.flags);       // header flags
-  patchByte(pos + 3, header.height);      // height
-  patchByte(pos + 4, header.width);       // width
-  patchByte(pos + 5, header.history);     // history
-  patchWord(pos + 6, header.x);           // x
-  patchWord(pos + 8, header.y);           // y
+  patchByte(pos, HELP_RECORD_KIND);    // record kind
+  patchWord(pos + 1, header.flags);    // header flags
+  patchByte(pos + 3, header.height);   // height
+  patchByte(pos + 4, header.width);    // width
+  patchByte(pos + 5, header.history);  // history
+  patchWord(pos + 6, header.x);        // x
+  patchWord(pos + 8, header.y);        // y
 }
 
 struct TextLines {
@@ -169,8 +171,10 @@ void compileHelpOrData(bool isHelp) {
   Symbol* definition = declareUnit(isHelp ? SK_HELPDEF : SK_DATADEF, T_NONE);
   definition->flags |= SF_SET;
   definition->address = codeBuffer.codePos;
-  if (isHelp) compileHelpBody(definition, name);
-  else compileTextLines();
+  if (isHelp)
+    compileHelpBody(definition, name);
+  else
+    compileTextLines();
   expectEnd(name);
   writeMapLine(isHelp ? MAP_HELP : MAP_DATA, name, codeBuffer.codePos - start, 0);
 }

@@ -10,6 +10,7 @@
 #include "codegen/codegen.h"
 #include "diag/diag.h"
 #include "language/language.h"
+#include "output/output.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
 #include "vocabulary/vocabulary.h"
@@ -37,12 +38,14 @@ class BinaryBlocks : public ::testing::Test {
     unit = UnitState();
     resetUnitTable();
     resetUnitTemps();
+    binaryTotal = mapTotal(MAP_BINARY);
     testing::internal::CaptureStdout();
   }
 
   void TearDown() override {
     while (sourceOpen()) nextChar();
-    std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    addToMapTotal(MAP_BINARY, binaryTotal - mapTotal(MAP_BINARY));  // left as they were
     diagHooks = savedHooks;
     diag = DiagState();
     compileContext = CTX_TOP;
@@ -74,20 +77,22 @@ class BinaryBlocks : public ::testing::Test {
   static Symbol* global(const char* name) { return findInTable(name, globalTable); }
 
   DiagHooks savedHooks;
+  int32_t binaryTotal = 0;
 };
 
 TEST_F(BinaryBlocks, InlineBytesFollowTheAlignmentAndBecomeTheRoutinesWithoutOffset) {
   // From position 5 the block is filled with 0x90 up to 16. Alpha has no ":" and gets the
   // position of the bytes that follow it; Beta's ":" offset counts from the block's start;
   // the variable's storage stays in the block (4 bytes), the routines' headings leave none.
-  compile("binary\n"
-          "  proc pascal InlineAlpha(integer a) 0x55 0xC3\n"
-          "  integer proc InlineBeta() : 1\n"
-          "  0x1FF\n"
-          "  integer inlineVar\n"
-          "  string proc InlineGamma(string s : cstrval)\n"
-          "end\n",
-          5);
+  compile(
+      "binary\n"
+      "  proc pascal InlineAlpha(integer a) 0x55 0xC3\n"
+      "  integer proc InlineBeta() : 1\n"
+      "  0x1FF\n"
+      "  integer inlineVar\n"
+      "  string proc InlineGamma(string s : cstrval)\n"
+      "end\n",
+      5);
   Bytes expected(5, 0x11);
   expected.insert(expected.end(), 11, 0x90);
   expected.insert(expected.end(), {0x55, 0xC3, 0xFF, 0, 0, 0, 0});
@@ -123,10 +128,11 @@ TEST_F(BinaryBlocks, FileBytesAreTheBlockAndOffsetsCountFromItsStart) {
   // From position 20 the block starts at 32; the file's five bytes follow and the code ends
   // behind them. The offsets are relative to the block's start and taken as 16 bits.
   std::string bin = writeFile("library_test_code.bin", std::string("\x01\x02\x03\x04\x05", 5));
-  compile("binary '" + bin + "'\n"
-          "  proc FileFirst(integer a, var string s) : 3\n"
-          "  integer proc FileSecond() : 0x10002\n"
-          "end\n",
+  compile("binary '" + bin +
+              "'\n"
+              "  proc FileFirst(integer a, var string s) : 3\n"
+              "  integer proc FileSecond() : 0x10002\n"
+              "end\n",
           20);
   Bytes expected(20, 0x11);
   expected.insert(expected.end(), 12, 0x90);
