@@ -290,8 +290,8 @@ Symbol* compileProcHeading(int32_t resultType) {
     resetUnitTemps();
     compileLocalDeclarations();
     compileStatements();
-    recordLine();
   }
+  if (!forwardMode) recordLine();
   endUnit(name, resultType);
   if (body) {
     writeMapLine(MAP_PROC, name, codeBuffer.unitSize, unit.localBytes + temps.maxTemp);
