@@ -270,6 +270,8 @@ extern FixupTable programFixups;  // absolute code addresses, resolved after com
 extern bool valueContext;
 // Moves the debugger line records after a position; null while there are none to move.
 extern void (*shiftLineRecordsHook)(int32_t after, int32_t delta);
+// Forgets the debugger line records at and after a position; null while there are none.
+extern void (*dropLineRecordsHook)(int32_t from);
 
 int32_t addFixup(FixupTable& table, int32_t kind, int32_t origin, int32_t dest);
 int32_t newChain(FixupTable& table);

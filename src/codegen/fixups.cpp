@@ -11,6 +11,7 @@ FixupTable unitFixups;
 FixupTable programFixups;
 bool valueContext = false;
 void (*shiftLineRecordsHook)(int32_t after, int32_t delta) = nullptr;
+void (*dropLineRecordsHook)(int32_t from) = nullptr;
 
 namespace {
 
@@ -219,6 +220,7 @@ void resetProgramTable() { resetTable(programFixups); }
 
 void discardUnitCode() {
   dropEntriesInside(programFixups, codeBuffer.unitStart, codeBuffer.codePos);
+  if (dropLineRecordsHook) dropLineRecordsHook(codeBuffer.unitStart);
   truncateCode(codeBuffer.unitStart);
   codeBuffer.unitSize = 0;
 }

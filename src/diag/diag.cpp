@@ -126,7 +126,6 @@ constexpr DiagRow DIAG_TABLE[] = {
     {DIAG_UNKNOWN_KEYWORD_INTERNAL, 347, "Unknown keyword"},
     {DIAG_LDLITINT_OFFSET, 347, "\n(%s:%d:%d) LDLITINT %s may not work with offset: %d\n"},
     {DIAG_FOLLOWED_BY_PUSHINT, 347, "Followed by PUSHINT\n"},
-    {DIAG_NOT_SUPPORTED_YET, 347, "'%s' is not supported by this version of the compiler yet"},
     {DIAG_NESTING_TOO_DEEP, 347, "Nesting too deep"},
     {DIAG_INVALID_JUMP, 348, "Invalid jump"},
     {DIAG_JUMP_TOO_FAR, 349, "Jump exceeds 32767"},

@@ -149,7 +149,6 @@ enum DiagId {
   DIAG_UNKNOWN_KEYWORD_INTERNAL,
   DIAG_LDLITINT_OFFSET,
   DIAG_FOLLOWED_BY_PUSHINT,
-  DIAG_NOT_SUPPORTED_YET,      // a construct this build does not compile yet
   DIAG_NESTING_TOO_DEEP,       // expressions or statements nested beyond the parser's limit
   // jumps
   DIAG_INVALID_JUMP,           // 348

@@ -92,6 +92,7 @@ void startUp() {
   createReservedWords();
   resetProgramTable();
   shiftLineRecordsHook = shiftLines;
+  dropLineRecordsHook = dropLines;
   if (!platform::stdoutIsConsole()) run.optNoPrompt = true;
 }
 

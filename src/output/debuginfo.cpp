@@ -83,6 +83,10 @@ void shiftLines(int32_t after, int32_t delta) {
     if (l.offset > after) l.offset += delta;
 }
 
+void dropLines(int32_t from) {
+  std::erase_if(lines, [from](const LineRecord& l) { return l.offset >= from; });
+}
+
 const std::vector<LineRecord>& lineRecords() { return lines; }
 
 int32_t nextDebugProc() { return nextProc; }

@@ -100,6 +100,8 @@ int32_t currentDebugFile();
 void recordLine(int line, int32_t codeOffset);
 // Code bytes were removed: records above `after` move by `delta`.
 void shiftLines(int32_t after, int32_t delta);
+// Code from `from` on was dropped: its line records go with it.
+void dropLines(int32_t from);
 const std::vector<LineRecord>& lineRecords();
 
 // Procedure numbers: a procedure body takes the next number and counts it once compiled.
