@@ -29,15 +29,11 @@ void storeByte(int32_t v) { codeBuffer.codeBytes[codeBuffer.codePos++] = uint8_t
 // The load or store of an integer slot, in its shortest form.
 void emitSlotAccess(bool global, int32_t offset, bool store) {
   if (global) {
-    if (offset >= 0 && offset <= 255)
-      emitInstruction(store ? OP_STGLBB : OP_LDGLBB, offset);
-    else
-      emitInstruction(store ? OP_STGLBW : OP_LDGLBW, offset);
+    if (offset >= 0 && offset <= 255) emitInstruction(store ? OP_STGLBB : OP_LDGLBB, offset);
+    else emitInstruction(store ? OP_STGLBW : OP_LDGLBW, offset);
   } else {
-    if (offset >= -128 && offset <= 127)
-      emitInstruction(store ? OP_STLOCB : OP_LDLOCB, offset);
-    else
-      emitInstruction(store ? OP_STLOCW : OP_LDLOCW, offset);
+    if (offset >= -128 && offset <= 127) emitInstruction(store ? OP_STLOCB : OP_LDLOCB, offset);
+    else emitInstruction(store ? OP_STLOCW : OP_LDLOCW, offset);
   }
 }
 
@@ -180,10 +176,8 @@ void removeCode(int32_t pos, int32_t n) {
   uint8_t* bytes = codeBuffer.codeBytes.get();
   std::memmove(bytes + pos, bytes + pos + n, size_t(codeBuffer.codePos - pos - n));
   codeBuffer.codePos -= n;
-  if (codeBuffer.lastOpPos >= pos + n)
-    codeBuffer.lastOpPos -= n;
-  else if (codeBuffer.lastOpPos >= pos)
-    codeBuffer.lastOpPos = -1;
+  if (codeBuffer.lastOpPos >= pos + n) codeBuffer.lastOpPos -= n;
+  else if (codeBuffer.lastOpPos >= pos) codeBuffer.lastOpPos = -1;
   shiftPositions(unitFixups, pos, -n);
   shiftPositions(programFixups, pos, -n);
 }
@@ -191,16 +185,11 @@ void removeCode(int32_t pos, int32_t n) {
 // ---- Literals -------------------------------------------------------------------------
 
 void emitIntLiteral(int32_t v) {
-  if (v == 0)
-    emitOp(OP_LDZERO);
-  else if (v == 1)
-    emitOp(OP_LDONE);
-  else if (v >= -128 && v <= 127)
-    emitInstruction(OP_LDLITBYTE, v);
-  else if (v >= -32768 && v <= 32767)
-    emitInstruction(OP_LDLITINT, v);
-  else
-    emitInstruction(OP_LDLITLONG, v);
+  if (v == 0) emitOp(OP_LDZERO);
+  else if (v == 1) emitOp(OP_LDONE);
+  else if (v >= -128 && v <= 127) emitInstruction(OP_LDLITBYTE, v);
+  else if (v >= -32768 && v <= 32767) emitInstruction(OP_LDLITINT, v);
+  else emitInstruction(OP_LDLITLONG, v);
 }
 
 void emitStringLiteral(std::string_view text) {
@@ -211,10 +200,8 @@ void emitStringLiteral(std::string_view text) {
 
 void reemitConstant(int32_t codeStart, bool isString, std::string_view text, int32_t value) {
   truncateCode(codeStart);
-  if (isString)
-    emitStringLiteral(text);
-  else
-    emitIntLiteral(value);
+  if (isString) emitStringLiteral(text);
+  else emitIntLiteral(value);
 }
 
 // ---- Peephole rules -------------------------------------------------------------------
@@ -242,10 +229,8 @@ void emitAddSub(bool isAdd) {
 }
 
 void emitUnary(int code) {
-  if ((code == OP_BITNOT || code == OP_NEG) && lastOp() == code)
-    dropLastOp();
-  else
-    emitOp(code);
+  if ((code == OP_BITNOT || code == OP_NEG) && lastOp() == code) dropLastOp();
+  else emitOp(code);
 }
 
 // ---- Variable access ------------------------------------------------------------------

@@ -113,11 +113,11 @@ enum Opcode : int {
   OP_MENUSTR = 247,
 };
 
-constexpr int OP_FIRST = 144;           // lowest instruction code
-constexpr int OP_LAST = 247;            // highest instruction code
-constexpr int CODE_PAGE_FIRST = 248;    // first page byte of a two-byte command code
-constexpr int CODE_SPACE_SIZE = 2304;   // combined codes run from 0 to 2303
-constexpr int CODE_NONE = -1;           // "no code": emits nothing
+constexpr int OP_FIRST = 144;          // lowest instruction code
+constexpr int OP_LAST = 247;           // highest instruction code
+constexpr int CODE_PAGE_FIRST = 248;   // first page byte of a two-byte command code
+constexpr int CODE_SPACE_SIZE = 2304;  // combined codes run from 0 to 2303
+constexpr int CODE_NONE = -1;          // "no code": emits nothing
 
 // What follows an instruction's code byte.
 enum OperandLayout : uint8_t {
@@ -146,9 +146,9 @@ int operandSize(OperandLayout layout);
 
 // One decoded instruction or built-in command code.
 struct DecodedInstruction {
-  bool complete = false;  // false: the bytes end inside the instruction
-  int code = CODE_NONE;   // combined code 0..2303
-  int length = 0;         // bytes taken, code byte(s) and operands
+  bool complete = false;                  // false: the bytes end inside the instruction
+  int code = CODE_NONE;                   // combined code 0..2303
+  int length = 0;                         // bytes taken, code byte(s) and operands
   const InstructionInfo* info = nullptr;  // null for a built-in command code
   int32_t operands[2] = {0, 0};           // sign-extended where the layout is signed
   size_t textOffset = 0;                  // OPND_TEXT: where the characters begin
@@ -224,9 +224,9 @@ void emitStringLiteral(std::string_view text);
 void reemitConstant(int32_t codeStart, bool isString, std::string_view text, int32_t value);
 
 // Peephole-aware emission.
-void emitPush();               // LDZERO/LDONE + PUSH fuse into PUSHZERO/PUSHONE
-void emitAddSub(bool isAdd);   // right operand 0 or 1 after the pushed left operand
-void emitUnary(int code);      // BITNOT and NEG cancel a preceding twin; NOT always emits
+void emitPush();              // LDZERO/LDONE + PUSH fuse into PUSHZERO/PUSHONE
+void emitAddSub(bool isAdd);  // right operand 0 or 1 after the pushed left operand
+void emitUnary(int code);     // BITNOT and NEG cancel a preceding twin; NOT always emits
 
 // Variable access through a symbol's isGlobal, address and type.
 void emitLoadSlot(const Symbol& sym);

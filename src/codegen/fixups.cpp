@@ -61,7 +61,8 @@ void checkEntries(const FixupTable& table) {
       reportAtEntry(DIAG_JUMP_RANGE, f);
   int32_t prev = 0;
   for (const Fixup& f : table.entries) {
-    if (isPatchable(f) && (f.origin < prev || f.dest < 0)) reportInFile(DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
+    if (isPatchable(f) && (f.origin < prev || f.dest < 0))
+      reportInFile(DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
     prev = f.origin;
   }
 }
@@ -107,10 +108,8 @@ void patchRelative(int32_t oldEnd) {
       w += n;
       ++removed;
       int shortCode = shortForm(bytes[f.origin - 1]);
-      if (shortCode < 0)
-        reportAtEntry(DIAG_INVALID_JUMP, f);
-      else
-        bytes[f.origin - 1] = uint8_t(shortCode);
+      if (shortCode < 0) reportAtEntry(DIAG_INVALID_JUMP, f);
+      else bytes[f.origin - 1] = uint8_t(shortCode);
       bytes[f.origin] = uint8_t(displacement);
     } else {
       int32_t at = f.origin + removed;  // the code from w on has not moved yet
@@ -226,7 +225,8 @@ void discardUnitCode() {
 }
 
 int32_t emitJump(int op, int32_t target, bool fold) {
-  if (target > 0 && std::llabs(int64_t(target) - codeBuffer.codePos) > JUMP_RANGE) reportAtToken(DIAG_JUMP_RANGE);
+  if (target > 0 && std::llabs(int64_t(target) - codeBuffer.codePos) > JUMP_RANGE)
+    reportAtToken(DIAG_JUMP_RANGE);
   FixupTable& table = jumpTable();
   if (valueContext) {
     emitOp(op);
@@ -252,10 +252,8 @@ int32_t emitJump(int op, int32_t target, bool fold) {
   int32_t past = codeBuffer.codePos;
   for (Fixup& f : unitFixups.entries) {
     if (!f.active || f.dest != start) continue;
-    if (f.kind == op || op == OP_JMP)
-      f.dest = dest;
-    else if (f.kind == inverseJump(op))
-      f.dest = past;
+    if (f.kind == op || op == OP_JMP) f.dest = dest;
+    else if (f.kind == inverseJump(op)) f.dest = past;
   }
   return dest;
 }

@@ -146,6 +146,7 @@ struct WarningRow {
   int code;
   int index;
 };
+// clang-format off
 constexpr WarningRow WARNING_TABLE[] = {
     {"DeclaredButNeverUsed", 1, 1},       {"AssignedButNeverUsed", 2, 2},
     {"InfiniteLoop", 3, 3},               {"MenuWidthTooLarge", 4, 4},
@@ -157,6 +158,7 @@ constexpr WarningRow WARNING_TABLE[] = {
     {"NotUsed", 108, 15},                 {"WarnDirective", 109, 16},
     {"InfiniteLoopDownToBy", 8, 17},      {nullptr, 0, 0},
 };
+// clang-format on
 
 // The position field after the number: " (line,column)" filled or cut to 12 characters.
 constexpr size_t POSITION_FIELD = 12;

@@ -27,14 +27,14 @@ std::string formatMessage(std::string_view format, std::initializer_list<FmtArg>
 // their enumerator (checked at compile time in diag.cpp).
 enum DiagId {
   // notes
-  DIAG_DECLARED_NEVER_USED,    // 1
-  DIAG_ASSIGNED_NEVER_USED,    // 2
-  DIAG_INFINITE_LOOP,          // 3
-  DIAG_MENU_WIDTH,             // 4
-  DIAG_UFE_KEY_NAME,           // 5
-  DIAG_MESSAGE_DIRECTIVE,      // 7
-  DIAG_UNKNOWN_DIRECTIVE_NOTE, // 7
-  DIAG_INFINITE_LOOP_BY,       // 8
+  DIAG_DECLARED_NEVER_USED,     // 1
+  DIAG_ASSIGNED_NEVER_USED,     // 2
+  DIAG_INFINITE_LOOP,           // 3
+  DIAG_MENU_WIDTH,              // 4
+  DIAG_UFE_KEY_NAME,            // 5
+  DIAG_MESSAGE_DIRECTIVE,       // 7
+  DIAG_UNKNOWN_DIRECTIVE_NOTE,  // 7
+  DIAG_INFINITE_LOOP_BY,        // 8
   // warnings
   DIAG_USED_BEFORE_INIT,       // 101
   DIAG_DIVIDE_BY_ZERO,         // 103
@@ -74,64 +74,64 @@ enum DiagId {
   DIAG_UNKNOWN_WARNING,        // 229
   DIAG_INCOMPATIBLE_MODIFIER,  // 230
   // fatal errors
-  DIAG_TIME_OF_DAY,            // 300
-  DIAG_CANNOT,                 // 301
-  DIAG_TYPE_MISMATCH,          // 302
+  DIAG_TIME_OF_DAY,                 // 300
+  DIAG_CANNOT,                      // 301
+  DIAG_TYPE_MISMATCH,               // 302
   DIAG_DECLARATIONS_BEFORE_CONFIG,  // 303
-  DIAG_OUT_OF_MEMORY,          // 304
-  DIAG_OPEN_ERROR,             // 305
-  DIAG_CREATE_ERROR,           // 306
-  DIAG_CLOSE_ERROR,            // 307
-  DIAG_WRITE_ERROR,            // 308
-  DIAG_READ_ERROR,             // 309
-  DIAG_SEEK_ERROR,             // 310
-  DIAG_RENAME_ERROR,           // 311
-  DIAG_ERASE_ERROR,            // 312
-  DIAG_NO_FILES_MATCHING,      // 313
-  DIAG_DISK_FULL,              // 314
-  DIAG_TOO_MANY_PUBLICS,       // 315
-  DIAG_TOO_MANY_MENU_OPTIONS,  // 316
-  DIAG_TOO_MANY_FILES_OPEN,    // 317
-  DIAG_VARIABLE_NOT_FOUND,     // 318
-  DIAG_MOUSE_BLOCK_TYPE,       // 319
-  DIAG_OPTION_IN_CONFIG,       // 319
-  DIAG_CONFIG_AREA_NOT_FOUND,  // 320
-  DIAG_VERSION_MISMATCH,       // 321
-  DIAG_FILENAME_EXPECTED,      // 322
-  DIAG_UNKNOWN_DIRECTIVE,      // 323
-  DIAG_NO_IF_DIRECTIVE,        // 323
-  DIAG_UNMATCHED_IF,           // 323
-  DIAG_INVALID_PARAMETER_TYPE, // 325
-  DIAG_UNEXPECTED_EOF,         // 326
-  DIAG_EOF_INSIDE,             // 326
-  DIAG_DUPLICATE_IDENTIFIER,   // 327
-  DIAG_INVALID_USE,            // 328
-  DIAG_INVALID_STRING_LENGTH,  // 329
-  DIAG_STRING_NOT_TERMINATED,  // 330
-  DIAG_KEY_NOT_CLOSED,         // 331
-  DIAG_MACRO_TOO_LONG,         // 332
-  DIAG_SYNTAX_ERROR,           // 333
-  DIAG_INVALID_OPERATION,      // 333
-  DIAG_UNKNOWN_COMMAND,        // 334
-  DIAG_UNDEFINED_SYMBOL,       // 335
-  DIAG_EXPECTED,               // 336 "%s expected"
-  DIAG_KEYWORD_EXPECTED,       // 336
-  DIAG_TYPE_EXPECTED,          // 336
-  DIAG_IDENTIFIER_EXPECTED,    // 336
-  DIAG_RESULT_TYPE_EXPECTED,   // 336
-  DIAG_CONFIG_VARIABLE_EXPECTED,  // 336
-  DIAG_LOCAL_STRING_LENGTH,    // 336
-  DIAG_NUMERIC_EXPECTED,       // 336
-  DIAG_FIXUP_OVERFLOW,         // 337
-  DIAG_CONST_STRING_PARAM,     // 338
-  DIAG_WORK_FILE,              // 339
-  DIAG_OUT_OF_RANGE,           // 340
-  DIAG_CONSTANT_OUT_OF_RANGE,  // 340
-  DIAG_PROC_MENU_KEYDEF_EXPECTED,  // 341
-  DIAG_RESERVED_KEYWORD,       // 342
-  DIAG_PROC_OR_MENU_NOT_FOUND, // 343
-  DIAG_STRING_OR_NUMERIC,      // 345
-  DIAG_INVALID_CHARACTER,      // 346
+  DIAG_OUT_OF_MEMORY,               // 304
+  DIAG_OPEN_ERROR,                  // 305
+  DIAG_CREATE_ERROR,                // 306
+  DIAG_CLOSE_ERROR,                 // 307
+  DIAG_WRITE_ERROR,                 // 308
+  DIAG_READ_ERROR,                  // 309
+  DIAG_SEEK_ERROR,                  // 310
+  DIAG_RENAME_ERROR,                // 311
+  DIAG_ERASE_ERROR,                 // 312
+  DIAG_NO_FILES_MATCHING,           // 313
+  DIAG_DISK_FULL,                   // 314
+  DIAG_TOO_MANY_PUBLICS,            // 315
+  DIAG_TOO_MANY_MENU_OPTIONS,       // 316
+  DIAG_TOO_MANY_FILES_OPEN,         // 317
+  DIAG_VARIABLE_NOT_FOUND,          // 318
+  DIAG_MOUSE_BLOCK_TYPE,            // 319
+  DIAG_OPTION_IN_CONFIG,            // 319
+  DIAG_CONFIG_AREA_NOT_FOUND,       // 320
+  DIAG_VERSION_MISMATCH,            // 321
+  DIAG_FILENAME_EXPECTED,           // 322
+  DIAG_UNKNOWN_DIRECTIVE,           // 323
+  DIAG_NO_IF_DIRECTIVE,             // 323
+  DIAG_UNMATCHED_IF,                // 323
+  DIAG_INVALID_PARAMETER_TYPE,      // 325
+  DIAG_UNEXPECTED_EOF,              // 326
+  DIAG_EOF_INSIDE,                  // 326
+  DIAG_DUPLICATE_IDENTIFIER,        // 327
+  DIAG_INVALID_USE,                 // 328
+  DIAG_INVALID_STRING_LENGTH,       // 329
+  DIAG_STRING_NOT_TERMINATED,       // 330
+  DIAG_KEY_NOT_CLOSED,              // 331
+  DIAG_MACRO_TOO_LONG,              // 332
+  DIAG_SYNTAX_ERROR,                // 333
+  DIAG_INVALID_OPERATION,           // 333
+  DIAG_UNKNOWN_COMMAND,             // 334
+  DIAG_UNDEFINED_SYMBOL,            // 335
+  DIAG_EXPECTED,                    // 336 "%s expected"
+  DIAG_KEYWORD_EXPECTED,            // 336
+  DIAG_TYPE_EXPECTED,               // 336
+  DIAG_IDENTIFIER_EXPECTED,         // 336
+  DIAG_RESULT_TYPE_EXPECTED,        // 336
+  DIAG_CONFIG_VARIABLE_EXPECTED,    // 336
+  DIAG_LOCAL_STRING_LENGTH,         // 336
+  DIAG_NUMERIC_EXPECTED,            // 336
+  DIAG_FIXUP_OVERFLOW,              // 337
+  DIAG_CONST_STRING_PARAM,          // 338
+  DIAG_WORK_FILE,                   // 339
+  DIAG_OUT_OF_RANGE,                // 340
+  DIAG_CONSTANT_OUT_OF_RANGE,       // 340
+  DIAG_PROC_MENU_KEYDEF_EXPECTED,   // 341
+  DIAG_RESERVED_KEYWORD,            // 342
+  DIAG_PROC_OR_MENU_NOT_FOUND,      // 343
+  DIAG_STRING_OR_NUMERIC,           // 345
+  DIAG_INVALID_CHARACTER,           // 346
   // internal errors (347)
   DIAG_INCLUDE_ERROR,
   DIAG_INVALID_FILE_HANDLE,
@@ -149,11 +149,11 @@ enum DiagId {
   DIAG_UNKNOWN_KEYWORD_INTERNAL,
   DIAG_LDLITINT_OFFSET,
   DIAG_FOLLOWED_BY_PUSHINT,
-  DIAG_NESTING_TOO_DEEP,       // expressions or statements nested beyond the parser's limit
+  DIAG_NESTING_TOO_DEEP,  // expressions or statements nested beyond the parser's limit
   // jumps
-  DIAG_INVALID_JUMP,           // 348
-  DIAG_JUMP_TOO_FAR,           // 349
-  DIAG_ERROR_DIRECTIVE,        // 350
+  DIAG_INVALID_JUMP,     // 348
+  DIAG_JUMP_TOO_FAR,     // 349
+  DIAG_ERROR_DIRECTIVE,  // 350
   DIAG_COUNT
 };
 

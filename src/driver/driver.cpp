@@ -265,7 +265,8 @@ int driverMain(int argc, char** argv) {
     case Outcome::COMPILE: compile(); break;
     case Outcome::MULTI_FILE: compileMultiple(args); break;
     case Outcome::SHOW_DEFINES:
-      for (const PredefinedSymbol& p : PREDEFINED_SYMBOLS) printText(formatMessage("%s %d\n", {p.name, p.value}));
+      for (const PredefinedSymbol& p : PREDEFINED_SYMBOLS)
+        printText(formatMessage("%s %d\n", {p.name, p.value}));
       break;
     case Outcome::SYNTAX: printText(SYNTAX_TEXT); break;
   }

@@ -21,7 +21,7 @@ struct RunFlags {
   bool optCExport = false;
   bool optInternalConfig = false;
   bool optBurnVariant = false;
-  bool internalSource = true;  // recomputed from the extension of every opened source
+  bool internalSource = true;     // recomputed from the extension of every opened source
   bool hasConfiguration = false;  // a configuration section counts: its settings are written
 
   std::string sourcePath, outputPath, headerPath, mapPath, editorPath;

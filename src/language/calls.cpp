@@ -14,7 +14,7 @@ constexpr int32_t TEMP_STRING_MAX = 255;
 constexpr int32_t MODE_SKIPPABLE = 0x8000;  // may be left out anywhere; default -1
 constexpr int32_t MODE_COPY_TO_TEMP = 0x4000;
 constexpr int32_t STRING_CODE_STORE_MIN = 1024;  // string results of these codes are stored
-constexpr int32_t SLOT_NONE = 255;  // a configuration variable without storage has no slot
+constexpr int32_t SLOT_NONE = 255;               // a configuration variable without storage has no slot
 constexpr int32_t LDLITINT_SAFE_MIN = -32768;
 constexpr int32_t LDLITINT_SAFE_MAX = 32767;
 constexpr int CODE_WRITE_LINE = 275;  // WriteLine: its items go out through Write first
@@ -97,7 +97,8 @@ void passTemporary(int32_t size, int code) {
 // `passByValue` is set when a menu-or-integer argument turned out to be an integer.
 bool compileNameArgument(const NameKind& nk, bool& passByValue) {
   Symbol* s = tok.code == TK_IDENT ? lookupCurrent(false) : nullptr;
-  if (nk.kind == AK_MENU_OR_INT && s && s->kind == SK_DATA && isNumericType(s->type) && !(s->flags & SF_CONST)) {
+  if (nk.kind == AK_MENU_OR_INT && s && s->kind == SK_DATA && isNumericType(s->type) &&
+      !(s->flags & SF_CONST)) {
     nextToken();
     emitLoadInt(*s);
     passByValue = true;
@@ -118,8 +119,8 @@ bool compileNameArgument(const NameKind& nk, bool& passByValue) {
     emitWord(recorded);
     if (nk.rangeChecked && (recorded < LDLITINT_SAFE_MIN || recorded > LDLITINT_SAFE_MAX)) {
       outOfRange = true;
-      reportInternal(DIAG_LDLITINT_OFFSET, {sourceFileName(tok.startFile), tok.startLine, tok.startColumn,
-                                            nk.kindName, recorded});
+      reportInternal(DIAG_LDLITINT_OFFSET,
+                     {sourceFileName(tok.startFile), tok.startLine, tok.startColumn, nk.kindName, recorded});
     }
   }
   nextToken();

@@ -25,6 +25,7 @@ struct OperatorRow {
 
 // Indexed by token code 0..26. "(" and "[" bind tightest and "," loosest; none of the three
 // is an operator.
+// clang-format off
 constexpr OperatorRow OPERATORS[] = {
     {TK_INVALID,  0,  false, false, false, 0,         0},
     {TK_IDENT,    0,  false, false, false, 0,         0},
@@ -54,6 +55,7 @@ constexpr OperatorRow OPERATORS[] = {
     {TK_EQUAL,    15, true,  false, false, 0,         0},
     {TK_COMMA,    16, false, false, false, 0,         0},
 };
+// clang-format on
 static_assert(sizeof(OPERATORS) / sizeof(OPERATORS[0]) == TK_COMMA + 1, "one row per token code 0..26");
 constexpr bool operatorRowsInOrder() {
   for (int i = 0; i < TK_COMMA + 1; ++i)
@@ -322,9 +324,18 @@ void compileUnary(Operand& op) {
   if (op.isConst) {
     int32_t v = op.value;
     switch (opToken) {
-      case TK_TILDE: v = ~v; op.type = T_INT; break;
-      case KW_NOT: v = v == 0; op.type = T_BOOL; break;
-      case TK_MINUS: v = int32_t(0u - uint32_t(v)); op.type = T_INT; break;
+      case TK_TILDE:
+        v = ~v;
+        op.type = T_INT;
+        break;
+      case KW_NOT:
+        v = v == 0;
+        op.type = T_BOOL;
+        break;
+      case TK_MINUS:
+        v = int32_t(0u - uint32_t(v));
+        op.type = T_INT;
+        break;
       default: op.type = T_INT; break;
     }
     truncateCode(op.codeStart);
@@ -335,8 +346,14 @@ void compileUnary(Operand& op) {
   }
   toTruth(op);
   switch (opToken) {
-    case TK_TILDE: emitUnary(OP_BITNOT); op.type = T_INT; break;
-    case TK_MINUS: emitUnary(OP_NEG); op.type = T_INT; break;
+    case TK_TILDE:
+      emitUnary(OP_BITNOT);
+      op.type = T_INT;
+      break;
+    case TK_MINUS:
+      emitUnary(OP_NEG);
+      op.type = T_INT;
+      break;
     case KW_NOT: emitOp(OP_NOT); break;
     default: op.type = T_INT; break;
   }

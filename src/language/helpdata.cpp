@@ -171,10 +171,8 @@ void compileHelpOrData(bool isHelp) {
   Symbol* definition = declareUnit(isHelp ? SK_HELPDEF : SK_DATADEF, T_NONE);
   definition->flags |= SF_SET;
   definition->address = codeBuffer.codePos;
-  if (isHelp)
-    compileHelpBody(definition, name);
-  else
-    compileTextLines();
+  if (isHelp) compileHelpBody(definition, name);
+  else compileTextLines();
   expectEnd(name);
   writeMapLine(isHelp ? MAP_HELP : MAP_DATA, name, codeBuffer.codePos - start, 0);
 }

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int32_t KEY_VALUE_PREFIX = 254;  // in memory: the first key of two-key sequences
-constexpr int32_t KEY_VALUE_CODE_BASE = 256;  // values from here up are code positions + 256
-constexpr int32_t SINGLE_COMMAND_BLOCK = 2;   // a one-byte command and RET
-constexpr int32_t PROCEDURE_CALL_BLOCK = 4;   // CALL, its 16-bit target and RET
+constexpr int32_t KEY_VALUE_PREFIX = 254;             // in memory: the first key of two-key sequences
+constexpr int32_t KEY_VALUE_CODE_BASE = 256;          // values from here up are code positions + 256
+constexpr int32_t SINGLE_COMMAND_BLOCK = 2;           // a one-byte command and RET
+constexpr int32_t PROCEDURE_CALL_BLOCK = 4;           // CALL, its 16-bit target and RET
 constexpr uint16_t HELP_LINE_KEY = KEY_NAMED | 0x0E;  // its text is a string, not statements
 
 // Command maps: the handler slots in record order, then the entries.
@@ -304,7 +304,8 @@ KeyPair findKeyForCode(const KeyNode* level, int32_t value, int32_t length) {
       int32_t mine = node->value - KEY_VALUE_CODE_BASE;
       int32_t theirs = value - KEY_VALUE_CODE_BASE;
       match = node->length == length && mine >= 0 && theirs >= 0 && mine + length <= codeBuffer.codePos &&
-              theirs + length <= codeBuffer.codePos && std::memcmp(code + mine, code + theirs, size_t(length)) == 0;
+              theirs + length <= codeBuffer.codePos &&
+              std::memcmp(code + mine, code + theirs, size_t(length)) == 0;
     }
     if (match) return {node->key, KEY_NONE};
   }

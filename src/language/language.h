@@ -110,8 +110,8 @@ struct TempState {
   bool tempInUse = false;
 };
 extern TempState temps;
-void allocTemp(int32_t n);       // a string of n characters; loads its address
-int32_t allocIntTemp();          // a hidden integer; returns its frame offset, emits nothing
+void allocTemp(int32_t n);  // a string of n characters; loads its address
+int32_t allocIntTemp();     // a hidden integer; returns its frame offset, emits nothing
 void releaseTemp();
 void resetStatementTemps();
 void resetUnitTemps();

@@ -14,16 +14,16 @@ namespace {
 
 constexpr int32_t MENU_RECORD_KIND = 247;  // byte 0 of a menu's header record
 constexpr int32_t HEADER_RECORD_SIZE = 10;
-constexpr int32_t HEADER_WIDTH_OFFSET = 4;  // the width byte of the header record
-constexpr size_t MENU_ENTRY_MAX = 255;  // the entry count is kept in a byte
-constexpr int32_t MENU_TEXT_LIMIT = 256;  // texts keep fewer characters: their lengths are bytes
+constexpr int32_t HEADER_WIDTH_OFFSET = 4;   // the width byte of the header record
+constexpr size_t MENU_ENTRY_MAX = 255;       // the entry count is kept in a byte
+constexpr int32_t MENU_TEXT_LIMIT = 256;     // texts keep fewer characters: their lengths are bytes
 constexpr int32_t MENU_WIDTH_WARNING = 200;  // wider menus may not fit the screen
-constexpr int32_t MENU_WIDTH_MAX = 255;  // the width is kept in a byte
-constexpr int32_t ENTRY_MARGIN = 2;      // columns around an entry's text
-constexpr int32_t CHECKBOX_MARGIN = 2;   // columns of a check box
-constexpr int32_t VALUE_MARGIN = 3;      // columns around a value field
-constexpr int32_t KEY_NAME_MARGIN = 3;   // columns around a key name shown beside an entry
-constexpr int32_t NO_KEY_NAME = 0xFFFF;  // placeholder of an entry's key name
+constexpr int32_t MENU_WIDTH_MAX = 255;      // the width is kept in a byte
+constexpr int32_t ENTRY_MARGIN = 2;          // columns around an entry's text
+constexpr int32_t CHECKBOX_MARGIN = 2;       // columns of a check box
+constexpr int32_t VALUE_MARGIN = 3;          // columns around a value field
+constexpr int32_t KEY_NAME_MARGIN = 3;       // columns around a key name shown beside an entry
+constexpr int32_t NO_KEY_NAME = 0xFFFF;      // placeholder of an entry's key name
 
 // Header flags.
 constexpr int32_t MH_HISTORY = 0x01;
@@ -115,9 +115,9 @@ struct MenuHeader {
   int32_t x = 0;
   int32_t y = 0;
   std::string title;
-  int32_t historyCode = 0;     // MH_HISTORY_CODE: where the history unit begins
-  Symbol* keySet = nullptr;    // the key set whose keys are shown; null: the top-level keys
-  bool hasCommand = false;     // a default action for entries without one
+  int32_t historyCode = 0;   // MH_HISTORY_CODE: where the history unit begins
+  Symbol* keySet = nullptr;  // the key set whose keys are shown; null: the top-level keys
+  bool hasCommand = false;   // a default action for entries without one
   int32_t commandAction = 0;
   int32_t commandSize = 0;
 };
@@ -315,7 +315,8 @@ void takeQuickKey(MenuEntry& entry, bool isMenuBar) {
 // menu is not placed).
 void emitMenuCall(Symbol* menu) {
   emitOp(OP_MENU);
-  if (!((menu->flags & SF_DEFINED) && menu->address >= 0)) menu->address = addProgramFixup(codeBuffer.codePos, menu->address);
+  if (!((menu->flags & SF_DEFINED) && menu->address >= 0))
+    menu->address = addProgramFixup(codeBuffer.codePos, menu->address);
   emitWord(menu->address);
 }
 
@@ -446,13 +447,13 @@ void emitText(const std::string& text) {
 }
 
 void patchHeaderRecord(int32_t at, const MenuHeader& header, int32_t kind) {
-  patchByte(at, kind);                   // record kind
-  patchWord(at + 1, header.flags);       // header flags
-  patchByte(at + 3, header.count);       // entries
+  patchByte(at, kind);                                // record kind
+  patchWord(at + 1, header.flags);                    // header flags
+  patchByte(at + 3, header.count);                    // entries
   patchByte(at + HEADER_WIDTH_OFFSET, header.width);  // width
-  patchByte(at + 5, header.history);     // history
-  patchWord(at + 6, header.x);           // x
-  patchWord(at + 8, header.y);           // y
+  patchByte(at + 5, header.history);                  // history
+  patchWord(at + 6, header.x);                        // x
+  patchWord(at + 8, header.y);                        // y
 }
 
 // The menu record at the current position: header, name, title, the quick-key tables, the
@@ -485,7 +486,8 @@ void writeMenuRecord(const std::string& name, MenuHeader& header, const std::vec
       emitWord(e.valueCode);
       emitByte(e.valueWidth & 0xFF);
     }
-    int32_t columns = int32_t(e.text.size()) + ENTRY_MARGIN + ((header.flags & MH_CHECKBOXES) ? CHECKBOX_MARGIN : 0);
+    int32_t columns =
+        int32_t(e.text.size()) + ENTRY_MARGIN + ((header.flags & MH_CHECKBOXES) ? CHECKBOX_MARGIN : 0);
     if (isMenuBar) {
       header.width += columns;
     } else {
@@ -562,7 +564,8 @@ void annotateMenus() {
       emitByte(0);
       addToMapTotal(MAP_MENU, codeBuffer.codePos - at);
       int32_t widthAt = menu.record + HEADER_WIDTH_OFFSET;
-      int32_t width = std::max<int32_t>(codeBuffer.codeBytes[size_t(widthAt)], label.width + entry.columns + KEY_NAME_MARGIN);
+      int32_t width = std::max<int32_t>(codeBuffer.codeBytes[size_t(widthAt)],
+                                        label.width + entry.columns + KEY_NAME_MARGIN);
       clampWidth(width);
       patchByte(widthAt, width);
     }

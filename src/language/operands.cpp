@@ -58,8 +58,7 @@ void compileSubstring(Operand& op, const Symbol* sym) {
     int32_t size;
     if (start.isConst && count.isConst)
       size = (start.value > 0 && count.value > 0) ? std::min(count.value, TEMP_STRING_MAX) : 0;
-    else
-      size = byRef ? TEMP_STRING_MAX : sym->size;
+    else size = byRef ? TEMP_STRING_MAX : sym->size;
     allocTemp(size);
     emitSubstring(size);
     expectRBracket();
@@ -176,8 +175,7 @@ void compileSizeof(Operand& op) {
       // The byte at offset 3 of a defined menu's record is its number of entries.
       if ((s->flags & SF_DEFINED) && s->address >= 0 && s->address + 3 < codeBuffer.codePos)
         op.value = codeBuffer.codeBytes[size_t(s->address) + 3];
-      else
-        reportAtToken(DIAG_NOT_YET_DECLARED, {name});
+      else reportAtToken(DIAG_NOT_YET_DECLARED, {name});
     } else if (s->kind == SK_DATA && isStringType(s->type)) {
       if (s->type == T_STR) {
         op.value = s->size;
@@ -305,7 +303,7 @@ constexpr const char* COLOR_NAMES[] = {
     nullptr,
 };
 static_assert(sizeof(COLOR_NAMES) / sizeof(COLOR_NAMES[0]) == 9, "eight colors and the end mark");
-constexpr int32_t COLOR_BLINK = 128;      // blink or intense
+constexpr int32_t COLOR_BLINK = 128;  // blink or intense
 constexpr int32_t COLOR_BRIGHT = 8;
 constexpr int32_t COLOR_BACKGROUND = 16;  // the background index is multiplied by this
 

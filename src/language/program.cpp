@@ -39,7 +39,8 @@ constexpr ParameterForm PARAMETER_FORMS[] = {
     {KW_HELPDEF, false, true, 0x7400, SK_HELPDEF, 7, 7},
 };
 
-const char* const MODIFIER_WORDS[] = {"byte", "word", "long", "strval", "strptr", "strptrref", "strref", "cstrval", nullptr};
+const char* const MODIFIER_WORDS[] = {"byte",      "word",   "long",    "strval", "strptr",
+                                      "strptrref", "strref", "cstrval", nullptr};
 constexpr int32_t MODIFIER_MODES[] = {2, 3, 4, 5, 11, 13, 12, 6};
 constexpr int MODIFIER_STRPTR = 4;
 constexpr int MODIFIER_STRPTRREF = 5;
@@ -254,7 +255,8 @@ Symbol* compileProcHeading(int32_t resultType) {
   if (!forwardMode) recordLine();
   expectKeyword(KW_PROC);
   bool pascal = false;
-  if (unit.externalMode && (compareNames(tokenText(), "pascal") == 0 || compareNames(tokenText(), "_pascal") == 0)) {
+  if (unit.externalMode &&
+      (compareNames(tokenText(), "pascal") == 0 || compareNames(tokenText(), "_pascal") == 0)) {
     nextToken();
     pascal = true;
   }
@@ -319,7 +321,8 @@ int32_t parseParameterList(Symbol* proc) {
       s->type = p.type;
       s->flags = SF_SET | (unit.externalMode ? SF_USED : 0);
       s->isGlobal = 0;
-      if (p.type == T_STR || p.type == (T_STR | TF_BYREF) || p.type == (T_STR | TF_BYREF | TF_VAR)) s->size = 255;
+      if (p.type == T_STR || p.type == (T_STR | TF_BYREF) || p.type == (T_STR | TF_BYREF | TF_VAR))
+        s->size = 255;
       expectIdentifier("variable");
       if (tok.code == TK_COLON) {
         nextToken();

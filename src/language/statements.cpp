@@ -222,10 +222,8 @@ void compileDo() {
   Operand n;
   compileNumeric(n);
   storeSlot(count);
-  if (textIs("times"))
-    nextToken();
-  else
-    expectMessage("'times'");
+  if (textIs("times")) nextToken();
+  else expectMessage("'times'");
   KeptTemps kept = keepTemps(topBefore);
   int32_t skipChain = 0;
   if (!(n.isConst && n.value > 0)) {
@@ -256,29 +254,23 @@ void compileDo() {
 
 void compileBreak() {
   recordLine();
-  if (unitFixups.breakChain == 0)
-    reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
-  else
-    emitJump(OP_JMP, unitFixups.breakChain, false);
+  if (unitFixups.breakChain == 0) reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
+  else emitJump(OP_JMP, unitFixups.breakChain, false);
   nextToken();
   loopExitFlag = true;
   recordLine();
 }
 
 void compileContinue() {
-  if (unitFixups.continuePos == 0)
-    reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
-  else
-    emitJump(OP_JMP, unitFixups.continuePos, false);
+  if (unitFixups.continuePos == 0) reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
+  else emitJump(OP_JMP, unitFixups.continuePos, false);
   nextToken();
 }
 
 void compileGoto() {
   nextToken();
-  if (tok.code != TK_IDENT)
-    expectMessage("label identifier");
-  else
-    gotoLabel(OP_JMP);
+  if (tok.code != TK_IDENT) expectMessage("label identifier");
+  else gotoLabel(OP_JMP);
   loopExitFlag = true;
 }
 
@@ -294,10 +286,8 @@ void compileReturn() {
   nextToken();
   expectLParen();
   Operand value;
-  if ((unit.resultType & T_BASE_MASK) == T_INT)
-    compileNumeric(value);
-  else if ((unit.resultType & T_BASE_MASK) == T_STR)
-    compileString(value);
+  if ((unit.resultType & T_BASE_MASK) == T_INT) compileNumeric(value);
+  else if ((unit.resultType & T_BASE_MASK) == T_STR) compileString(value);
   if (run.internalSource && tok.code == TK_COMMA) {
     nextToken();
     emitPush();

@@ -18,7 +18,7 @@ constexpr uint8_t FILE_KIND_MACRO = 0;
 constexpr uint8_t FILE_KIND_CONFIG_IMAGE = 1;  // a configuration image heads the file
 constexpr int KEY_ASSIGNMENTS_OFFSET = 50;     // in the configuration image
 constexpr int PROMPT_KEYS_OFFSET = 54;
-constexpr int32_t HELP_RECORD_SIZE = 10;  // a help definition's header record; its title follows
+constexpr int32_t HELP_RECORD_SIZE = 10;      // a help definition's header record; its title follows
 constexpr uint32_t PREFIX_BIT = 0x80000000u;  // a key's value is the offset of its second level
 constexpr uint16_t NAMED_SET_BIT = 0x8000;
 

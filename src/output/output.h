@@ -60,12 +60,12 @@ void writeCompiledFile(const DollarText& text);
 enum MapKind {
   MAP_UNKNOWN,
   MAP_LABEL,
-  MAP_PROC,      // procedures; key assignments add to the total only
-  MAP_BINARY,    // external library blocks
-  MAP_PUBLICS,   // the publics block: total only
-  MAP_KEYDEF,    // key sets of the key-definition block
-  MAP_CMDMAP,    // listed in the summary for internal sources only
-  MAP_MENU,      // menus; key names appended to menus add to the total only
+  MAP_PROC,     // procedures; key assignments add to the total only
+  MAP_BINARY,   // external library blocks
+  MAP_PUBLICS,  // the publics block: total only
+  MAP_KEYDEF,   // key sets of the key-definition block
+  MAP_CMDMAP,   // listed in the summary for internal sources only
+  MAP_MENU,     // menus; key names appended to menus add to the total only
   MAP_HELP,
   MAP_DATA,
   MAP_VARIABLE,  // global variables: total only

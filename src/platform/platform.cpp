@@ -134,7 +134,8 @@ std::string nativeName(const std::string& name) {
   while (pos <= path.size()) {
     size_t slash = path.find('/', pos);
     std::string comp = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-    std::string candidate = result.empty() ? comp : (result.back() == '/' ? result + comp : result + "/" + comp);
+    std::string candidate =
+        result.empty() ? comp : (result.back() == '/' ? result + comp : result + "/" + comp);
     if (!comp.empty() && comp != "." && comp != ".." && !exists(candidate)) {
       std::string dir = result.empty() ? "." : result;
       for (const std::string& entry : sortedEntries(dir)) {

@@ -15,10 +15,10 @@ namespace platform {
 
 // Open modes of the file layer: 'r' read only, 'u' read/write of an existing file,
 // 'w' read/write, created or truncated.
-int openFile(const std::string& name, char mode);  // handle or -1
-long readFile(int handle, void* buffer, long count);         // bytes read or -1
-long writeFile(int handle, const void* data, long count);    // bytes written or -1
-long seekFile(int handle, long offset, int origin);          // new position or -1
+int openFile(const std::string& name, char mode);          // handle or -1
+long readFile(int handle, void* buffer, long count);       // bytes read or -1
+long writeFile(int handle, const void* data, long count);  // bytes written or -1
+long seekFile(int handle, long offset, int origin);        // new position or -1
 bool closeFile(int handle);
 bool deleteFile(const std::string& name);
 bool deleteFailedBecauseMissing();  // after deleteFile: the file did not exist

@@ -26,6 +26,7 @@ struct ReservedWord {
 };
 
 // By length, then alphabetically; the table is filled in this order.
+// clang-format off
 constexpr ReservedWord RESERVED_WORDS[] = {
     {"by",        KW_BY},
     {"do",        KW_DO},
@@ -94,6 +95,7 @@ constexpr ReservedWord RESERVED_WORDS[] = {
     {"otherwise", KW_OTHERWISE},
     {"protected", KW_PROTECTED},
 };
+// clang-format on
 static_assert(std::size(RESERVED_WORDS) == RESERVED_WORD_COUNT);
 
 constexpr bool isOperatorWord(int32_t code) { return code < KW_BY; }
@@ -398,6 +400,7 @@ struct ClassRow {
   Handler handler;
 };
 
+// clang-format off
 constexpr ClassRow CLASS_ROWS[] = {
     {TK_AMP,            oneCharacter},  // CC_AMP
     {TK_EQUAL,          equals},        // CC_EQUALS
@@ -428,6 +431,7 @@ constexpr ClassRow CLASS_ROWS[] = {
     {TK_EOF,            end},           // CC_END
     {TK_CLASS_LINE_END, lineEnd},       // CC_LINE_END
 };
+// clang-format on
 static_assert(std::size(CLASS_ROWS) == CC_COUNT);
 
 void tokenPosition(int& file, int& line, int& column) {

@@ -40,19 +40,10 @@ struct DirectiveRow {
 
 // Looked up case-insensitively, in this order.
 constexpr DirectiveRow DIRECTIVES[] = {
-    {"include",  DIR_INCLUDE},
-    {"define",   DIR_DEFINE},
-    {"ifdef",    DIR_IFDEF},
-    {"ifndef",   DIR_IFNDEF},
-    {"ifexist",  DIR_IFEXIST},
-    {"ifnexist", DIR_IFNEXIST},
-    {"if",       DIR_IF},
-    {"else",     DIR_ELSE},
-    {"endif",    DIR_ENDIF},
-    {"error",    DIR_ERROR},
-    {"warning",  DIR_WARNING},
-    {"warn",     DIR_WARN},
-    {"message",  DIR_MESSAGE},
+    {"include", DIR_INCLUDE}, {"define", DIR_DEFINE},     {"ifdef", DIR_IFDEF},     {"ifndef", DIR_IFNDEF},
+    {"ifexist", DIR_IFEXIST}, {"ifnexist", DIR_IFNEXIST}, {"if", DIR_IF},           {"else", DIR_ELSE},
+    {"endif", DIR_ENDIF},     {"error", DIR_ERROR},       {"warning", DIR_WARNING}, {"warn", DIR_WARN},
+    {"message", DIR_MESSAGE},
 };
 static_assert(std::size(DIRECTIVES) == DIR_COUNT);
 
@@ -158,10 +149,8 @@ void compileIfDirective(const SourcePos& at) {
   nextToken();
   int32_t value = compileConstantInt();
   removeDefinedKeyword();
-  if (value != 0)
-    ++conditionalDepth;
-  else
-    skipFalseBranch(at, true);
+  if (value != 0) ++conditionalDepth;
+  else skipFalseBranch(at, true);
   reportLexErrors = savedReports;
 }
 
@@ -235,10 +224,8 @@ void handleDirective() {
     case DIR_IF: compileIfDirective(at); return;
     case DIR_ELSE:
       skipFalseBranch(at, false);
-      if (conditionalDepth <= 0)
-        reportAtPos(DIAG_NO_IF_DIRECTIVE, at);
-      else
-        --conditionalDepth;
+      if (conditionalDepth <= 0) reportAtPos(DIAG_NO_IF_DIRECTIVE, at);
+      else --conditionalDepth;
       return;
     case DIR_ENDIF:
       if (conditionalDepth <= 0) {

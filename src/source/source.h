@@ -7,13 +7,13 @@
 
 // ---- Source reader ----------------------------------------------------------------
 
-constexpr int END_OF_SOURCE = 256;      // the character after the end of the main source
-constexpr int READ_BLOCK = 16383;       // bytes read per block
+constexpr int END_OF_SOURCE = 256;            // the character after the end of the main source
+constexpr int READ_BLOCK = 16383;             // bytes read per block
 constexpr int BLOCK_BUFFER = READ_BLOCK + 1;  // text occupies positions 1..count
 
 // The reader state of one open source file; it lives in the file's slot.
 struct ReaderState {
-  uint8_t* buffer = nullptr;  // BLOCK_BUFFER bytes
+  uint8_t* buffer = nullptr;        // BLOCK_BUFFER bytes
   int position = BLOCK_BUFFER + 1;  // next byte to deliver; past count forces a read
   int count = 0;
   bool lastBlock = false;
@@ -149,12 +149,12 @@ enum TokenCode : int32_t {
   KW_REGISTER,
   KW_ENDCONFIG,
   KW_OTHERWISE,
-  KW_PROTECTED,  // 86
+  KW_PROTECTED,     // 86
   KW_DEFINED = 87,  // a reserved word only while a #if condition is read
   TK_EOF = 89,      // end of the main source; delivered again on every later request
   TK_COLON = 90,
   TK_SEMICOLON = 91,
-  TK_KEY = 92,     // key literal: "<" at the start of a line, completed by readKeyText
+  TK_KEY = 92,  // key literal: "<" at the start of a line, completed by readKeyText
   TK_STRING = 93,
   TK_NUMBER = 94,  // a number, also a _NAME_ predefined constant
   TK_RPAREN = 95,
@@ -169,12 +169,12 @@ enum TokenCode : int32_t {
 static_assert(KW_PROTECTED == 86);
 
 // Limits of the token text.
-constexpr int IDENT_MAX_CHARS = 64;    // longer identifiers keep their first 64 characters
-constexpr int NUMBER_MAX_CHARS = 33;   // longer number texts are cut before conversion
-constexpr int STRING_MAX_CHARS = 1023; // a string reaching 1024 characters is not terminated
-constexpr int KEY_TEXT_LIMIT = 1024;   // a key name reaching 1024 characters is not closed
+constexpr int IDENT_MAX_CHARS = 64;       // longer identifiers keep their first 64 characters
+constexpr int NUMBER_MAX_CHARS = 33;      // longer number texts are cut before conversion
+constexpr int STRING_MAX_CHARS = 1023;    // a string reaching 1024 characters is not terminated
+constexpr int KEY_TEXT_LIMIT = 1024;      // a key name reaching 1024 characters is not closed
 constexpr int RAW_LINE_MAX_CHARS = 1024;  // the text of a `$` line
-constexpr int TOKEN_TEXT_SIZE = 1026;  // the longest text with its NUL, and one to spare
+constexpr int TOKEN_TEXT_SIZE = 1026;     // the longest text with its NUL, and one to spare
 
 constexpr int RESERVED_WORD_COUNT = 66;
 
@@ -183,8 +183,8 @@ constexpr int RESERVED_WORD_COUNT = 66;
 struct Token {
   char text[TOKEN_TEXT_SIZE];
   int32_t length;
-  int32_t code;  // a TokenCode
-  int32_t value;  // of a number or predefined constant; 0 otherwise
+  int32_t code;       // a TokenCode
+  int32_t value;      // of a number or predefined constant; 0 otherwise
   int32_t startFile;  // source file number, line and column of the first character
   int32_t startLine;
   int32_t startColumn;

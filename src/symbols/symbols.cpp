@@ -73,17 +73,16 @@ void reportUnusedSymbol(const Symbol* s) {
   std::string name = qualifiedName(s);
   bool used = (s->flags & SF_USED) != 0;
   bool assigned = (s->flags & SF_ASSIGNED) != 0;
-  if (used && !assigned)
-    reportAt(DIAG_DECLARED_NOT_DEFINED, s->declFile, s->declLine, s->declColumn, {name});
+  if (used && !assigned) reportAt(DIAG_DECLARED_NOT_DEFINED, s->declFile, s->declLine, s->declColumn, {name});
   else if (!used && assigned && s->kind == SK_DATA)
     reportAt(DIAG_ASSIGNED_NEVER_USED, s->declFile, s->declLine, s->declColumn, {name});
-  else if (!used)
-    reportAt(DIAG_DECLARED_NEVER_USED, s->declFile, s->declLine, s->declColumn, {name});
+  else if (!used) reportAt(DIAG_DECLARED_NEVER_USED, s->declFile, s->declLine, s->declColumn, {name});
 }
 
 void recordForDebugger(const Symbol* s, int procNumber) {
   if (!recordVariableHook || !run.optDebugInfo) return;
-  if (s->kind == SK_DATA && !(s->flags & SF_CONST) && s->type != T_REGISTER) recordVariableHook(procNumber, s);
+  if (s->kind == SK_DATA && !(s->flags & SF_CONST) && s->type != T_REGISTER)
+    recordVariableHook(procNumber, s);
 }
 
 void freeTable(SymbolTable& table) {
@@ -115,7 +114,8 @@ int compareNames(std::string_view a, std::string_view b) {
 
 Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int file, int line, int column,
                       bool* existed) {
-  if (findBuiltin(name, BUILTIN_COMMANDS)) reportAt(DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
+  if (findBuiltin(name, BUILTIN_COMMANDS))
+    reportAt(DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
   if (existed) *existed = false;
   Symbol** link = &table.root;
   while (*link) {

@@ -56,11 +56,11 @@ struct ArgumentList {
 
 extern SymbolTable globalTable;
 extern SymbolTable localTable;
-extern int compileContext;  // a CompileContext value
-extern bool markingUsed;    // find operations set SF_USED while on
-extern bool forwardMode;    // a forward declaration is being compiled
-extern bool publicMode;     // new global units get SF_PUBLIC
-extern int currentDebugProc; // debugger number of the procedure whose locals are in the local table
+extern int compileContext;    // a CompileContext value
+extern bool markingUsed;      // find operations set SF_USED while on
+extern bool forwardMode;      // a forward declaration is being compiled
+extern bool publicMode;       // new global units get SF_PUBLIC
+extern int currentDebugProc;  // debugger number of the procedure whose locals are in the local table
 
 // The fourteen constants every source starts with, in table order.
 struct PredefinedSymbol {

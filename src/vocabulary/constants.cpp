@@ -15,6 +15,7 @@ struct PredefinedConstant {
 };
 
 // Grouped by subject, not sorted; the lookup takes the first match.
+// clang-format off
 constexpr PredefinedConstant PREDEFINED_CONSTANTS[] = {
     {"quiet",                   1},
     {"overwrite",               2},
@@ -449,6 +450,7 @@ constexpr PredefinedConstant PREDEFINED_CONSTANTS[] = {
     {"mcpin",                   32671},
     {"mcperson",                32672},
 };
+// clang-format on
 static_assert(std::size(PREDEFINED_CONSTANTS) == PREDEFINED_CONSTANT_COUNT);
 
 // Every name is letters and digits in lower case, so only the searched text needs folding.

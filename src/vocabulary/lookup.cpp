@@ -59,10 +59,8 @@ int findRow(const NameIndex<ROWS>& index, std::string_view name) {
     int middle = (low + high) / 2;
     int result = compareStored(index.names[middle], name);
     if (result == 0) return middle;
-    if (result > 0)
-      high = middle - 1;
-    else
-      low = middle + 1;
+    if (result > 0) high = middle - 1;
+    else low = middle + 1;
   }
   return -1;
 }

@@ -96,10 +96,13 @@ class Calls : public ::testing::Test {
     return emitted();
   }
 
-  Bytes emitted() const { return Bytes(codeBuffer.codeBytes.get(), codeBuffer.codeBytes.get() + codeBuffer.codePos); }
+  Bytes emitted() const {
+    return Bytes(codeBuffer.codeBytes.get(), codeBuffer.codeBytes.get() + codeBuffer.codePos);
+  }
 
   Symbol* declare(const char* name, SymbolTable& table, int32_t kind, int32_t type, int32_t address) {
-    Symbol* s = declareSymbol(name, table, DECLARE_NO_DUPLICATE | (&table == &globalTable ? DECLARE_GLOBAL : 0), 0, 0, 0);
+    Symbol* s = declareSymbol(name, table,
+                              DECLARE_NO_DUPLICATE | (&table == &globalTable ? DECLARE_GLOBAL : 0), 0, 0, 0);
     s->kind = kind;
     s->type = type;
     s->address = address;
@@ -148,13 +151,14 @@ TEST_F(Calls, DefaultsOfLeftOutArgumentsByKind) {
   Bytes empty(std::begin(LDLITSTR_EMPTY), std::end(LDLITSTR_EMPTY));
   auto expected = [&](Bytes integer) {
     Bytes b;
-    for (int i = 0; i < 4; ++i) b.insert(b.end(), empty.begin(), empty.end());  // character, strings, variable
-    b.push_back(OP_LDZERO);                                                        // string variable
+    for (int i = 0; i < 4; ++i)
+      b.insert(b.end(), empty.begin(), empty.end());  // character, strings, variable
+    b.push_back(OP_LDZERO);                           // string variable
     for (int i = 0; i < 3; ++i) b.insert(b.end(), integer.begin(), integer.end());  // integer kinds
-    b.insert(b.end(), {OP_LDLITBYTE, 0xFF});                                       // procedure: -1
-    b.insert(b.end(), empty.begin(), empty.end());                                 // helpdef
-    b.insert(b.end(), {OP_LDLITBYTE, 0xFF});                                       // bit 15: -1
-    b.insert(b.end(), {248, 44});                                                  // code 300
+    b.insert(b.end(), {OP_LDLITBYTE, 0xFF});                                        // procedure: -1
+    b.insert(b.end(), empty.begin(), empty.end());                                  // helpdef
+    b.insert(b.end(), {OP_LDLITBYTE, 0xFF});                                        // bit 15: -1
+    b.insert(b.end(), {248, 44});                                                   // code 300
     return b;
   };
   const BuiltinCommand plain = rowOf("Defaults", T_NONE, 0, 300, CF_PLAIN, 11, &all);
@@ -179,16 +183,18 @@ TEST_F(Calls, UnknownFormsKindsAndModesAreSyntaxErrors) {
     int32_t kind;
     int32_t mode;
   };
-  const Case cases[] = {{11, 0x12, 4}, {0, 0x99, 4}, {0, 0x12, 0}, {0, 0x12, 9},
+  const Case cases[] = {{11, 0x12, 4}, {0, 0x99, 4},  {0, 0x12, 0},  {0, 0x12, 9},
                         {0, 0x12, 10}, {0, 0x12, 13}, {0, 0x12, 17}, {0, 0x12, 0x8011}};
   for (const Case& c : cases) {
     const ArgumentList args = listOf({{c.kind, c.mode}});
     const BuiltinCommand row = rowOf("Odd", T_NONE, 0, 300, uint8_t(c.form), 0, &args);
-    EXPECT_THROW(compileRow("Odd(1)", row), RunEnded) << "form " << c.form << " kind " << c.kind << " mode " << c.mode;
+    EXPECT_THROW(compileRow("Odd(1)", row), RunEnded)
+        << "form " << c.form << " kind " << c.kind << " mode " << c.mode;
   }
   std::string out = output();
   size_t reports = 0;
-  for (size_t p = out.find("Error   2333"); p != std::string::npos; p = out.find("Error   2333", p + 1)) ++reports;
+  for (size_t p = out.find("Error   2333"); p != std::string::npos; p = out.find("Error   2333", p + 1))
+    ++reports;
   EXPECT_EQ(std::size(cases), reports) << out;
 }
 
@@ -198,7 +204,7 @@ TEST_F(Calls, MenuOrIntegerPassesAnIntegerByValueForThatArgumentOnly) {
   size_t before = programFixups.entries.size();
   Bytes code = compileCalls("SetMenuBar(PlacedMenu) SetMenuBar(TestChoice) SetMenuBar(PlacedMenu)");
   EXPECT_EQ((Bytes{OP_LDLITINT, 0x34, 0x12, OP_PUSHINT, 250, 0x7F,  // the menu's position
-                   OP_LDLOCB, 0xFC, OP_PUSHLONG, 250, 0x7F,          // the variable's value
+                   OP_LDLOCB, 0xFC, OP_PUSHLONG, 250, 0x7F,         // the variable's value
                    OP_LDLITINT, 0x34, 0x12, OP_PUSHINT, 250, 0x7F}),
             code);
   // A placed menu's position is recorded in the program table all the same.
@@ -241,8 +247,10 @@ TEST_F(Calls, CommandsOfMenuItemsAndCmdmapSlots) {
   EXPECT_THROW(compileCalls("ItemData()"), RunEnded);
   EXPECT_THROW(compileCalls("NoSuchCommand()"), RunEnded);
   std::string out = output();
-  EXPECT_NE(out.find("Error   2343  (1,10)     Procedure or Menu 'ItemData' not found"), std::string::npos) << out;
-  EXPECT_NE(out.find("Error   2335  (1,1)      Undefined symbol 'NoSuchCommand' encountered"), std::string::npos)
+  EXPECT_NE(out.find("Error   2343  (1,10)     Procedure or Menu 'ItemData' not found"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Error   2335  (1,1)      Undefined symbol 'NoSuchCommand' encountered"),
+            std::string::npos)
       << out;
 }
 

@@ -73,26 +73,18 @@ TEST_F(CodeBufferTest, SlotAccessUsesAByteOffsetWhereItFits) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {false, -128, false, {OP_LDLOCB, 0x80}},
-      {false, -129, false, {OP_LDLOCW, 0x7F, 0xFF}},
-      {false, -132, false, {OP_LDLOCW, 0x7C, 0xFF}},
-      {false, 127, false, {OP_LDLOCB, 127}},
-      {false, 200, false, {OP_LDLOCW, 200, 0}},
-      {true, 0, false, {OP_LDGLBB, 0}},
-      {true, 255, false, {OP_LDGLBB, 255}},
-      {true, 256, false, {OP_LDGLBW, 0, 1}},
-      {false, -128, true, {OP_STLOCB, 0x80}},
-      {false, -132, true, {OP_STLOCW, 0x7C, 0xFF}},
-      {true, 255, true, {OP_STGLBB, 255}},
-      {true, 256, true, {OP_STGLBW, 0, 1}},
+      {false, -128, false, {OP_LDLOCB, 0x80}},       {false, -129, false, {OP_LDLOCW, 0x7F, 0xFF}},
+      {false, -132, false, {OP_LDLOCW, 0x7C, 0xFF}}, {false, 127, false, {OP_LDLOCB, 127}},
+      {false, 200, false, {OP_LDLOCW, 200, 0}},      {true, 0, false, {OP_LDGLBB, 0}},
+      {true, 255, false, {OP_LDGLBB, 255}},          {true, 256, false, {OP_LDGLBW, 0, 1}},
+      {false, -128, true, {OP_STLOCB, 0x80}},        {false, -132, true, {OP_STLOCW, 0x7C, 0xFF}},
+      {true, 255, true, {OP_STGLBB, 255}},           {true, 256, true, {OP_STGLBW, 0, 1}},
   };
   for (const Case& c : cases) {
     truncateCode(0);
     Symbol s = slot(c.global, c.address);
-    if (c.store)
-      emitStoreSlot(s);
-    else
-      emitLoadSlot(s);
+    if (c.store) emitStoreSlot(s);
+    else emitLoadSlot(s);
     EXPECT_EQ(emitted(), c.bytes) << (c.global ? "global " : "local ") << c.address;
   }
 }
@@ -121,8 +113,8 @@ TEST_F(CodeBufferTest, StringFormsFollowTheCharacterType) {
   emitAppendString(T_STR);
   emitStoreStringRef(T_CHAR);
   emitStoreStringRef(T_STR);
-  EXPECT_EQ(emitted(), (Bytes{OP_STCHR, 1, OP_STSTR, 80, OP_APPCHR, 255, OP_APPSTR, 255, OP_STCHRREF,
-                              OP_STSTRREF}));
+  EXPECT_EQ(emitted(),
+            (Bytes{OP_STCHR, 1, OP_STSTR, 80, OP_APPCHR, 255, OP_APPSTR, 255, OP_STCHRREF, OP_STSTRREF}));
 
   truncateCode(0);
   emitLoadStringAddress(slot(true, 300, T_STR));
@@ -136,8 +128,8 @@ TEST_F(CodeBufferTest, CommandCodesUseAPageByteFrom256On) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {36, {36}},           {143, {143}},        {274, {248, 18}},   {833, {250, 65}},
-      {256, {248, 0}},      {1404, {252, 124}},  {2303, {255, 255}}, {-1, {}},
+      {36, {36}},      {143, {143}},       {274, {248, 18}},   {833, {250, 65}},
+      {256, {248, 0}}, {1404, {252, 124}}, {2303, {255, 255}}, {-1, {}},
   };
   for (const Case& c : cases) {
     truncateCode(0);
@@ -196,8 +188,18 @@ TEST_F(CodeBufferTest, PushFusesWithALoadOfZeroOrOne) {
       {"one", [] { emitIntLiteral(1); }, {OP_PUSHONE}},
       {"two", [] { emitIntLiteral(2); }, {OP_LDLITBYTE, 2, OP_PUSH}},
       // A jump target in between: the load may be skipped, so it must stay.
-      {"after a join", [] { emitIntLiteral(0); codeBuffer.lastOpPos = -1; }, {OP_LDZERO, OP_PUSH}},
-      {"after a truncation", [] { emitIntLiteral(1); truncateCode(codeBuffer.codePos); }, {OP_LDONE, OP_PUSH}},
+      {"after a join",
+       [] {
+         emitIntLiteral(0);
+         codeBuffer.lastOpPos = -1;
+       },
+       {OP_LDZERO, OP_PUSH}},
+      {"after a truncation",
+       [] {
+         emitIntLiteral(1);
+         truncateCode(codeBuffer.codePos);
+       },
+       {OP_LDONE, OP_PUSH}},
   };
   for (const Case& c : cases) {
     truncateCode(0);
@@ -311,12 +313,13 @@ TEST_F(CodeBufferTest, SwappedBufferTakesTheEmissionAndGivesItBack) {
   EXPECT_EQ(lastOp(), OP_LDLITBYTE);
   ASSERT_EQ(other.codePos, 3);
   EXPECT_EQ(other.lastOpPos, 0);
-  EXPECT_EQ((Bytes{other.codeBytes[0], other.codeBytes[1], other.codeBytes[2]}), (Bytes{OP_LDZERO, 0x34, 0x12}));
+  EXPECT_EQ((Bytes{other.codeBytes[0], other.codeBytes[1], other.codeBytes[2]}),
+            (Bytes{OP_LDZERO, 0x34, 0x12}));
 }
 
 TEST(InstructionDecoding, CodesOperandsAndTruncation) {
-  const uint8_t code[] = {OP_LDLITINT, 0x7F, 0xFF, 252, 124, OP_PASSTEMP, 0xF0, 0xFF, 32, 36,
-                          OP_LDLITSTR, 2, 0, 'h', 'i', OP_LDLITLONG, 1, 2};
+  const uint8_t code[] = {OP_LDLITINT, 0x7F,        0xFF, 252, 124, OP_PASSTEMP, 0xF0,         0xFF, 32,
+                          36,          OP_LDLITSTR, 2,    0,   'h', 'i',         OP_LDLITLONG, 1,    2};
   struct Expect {
     size_t pos;
     bool complete;

@@ -59,15 +59,15 @@ TEST_F(Files, ResolveFileName) {
     bool force;
     std::string expected;
   } cases[] = {
-      {"beta", "beta", ".s", false, d + "/beta.s"},          // no extension: the default one
-      {"alpha.s", "alpha.s", ".s", false, d + "/Alpha.S"},   // existing file: its own spelling
-      {"x.txt", "x.txt", ".s", false, d + "/x.txt"},         // an extension is kept
-      {"out.", "a.s", ".map", false, d + "/out"},            // a final dot: no extension
-      {"", "/p/a.s", ".mac", true, "/p/a.mac"},              // empty target: the base name, forced
-      {"sub", "/p/a.s", ".map", false, d + "/sub/a.map"},    // a directory gets the base's name
-      {"sub\\..\\beta", "x", ".s", false, d + "/beta.s"},    // Windows separators, folded
-      {"\"q.s\"", "q", ".s", false, d + "/q.s"},             // quotes removed
-      {"foo.bin", "r32", ".exe", true, d + "/foo.exe"},      // forced: extension replaced
+      {"beta", "beta", ".s", false, d + "/beta.s"},         // no extension: the default one
+      {"alpha.s", "alpha.s", ".s", false, d + "/Alpha.S"},  // existing file: its own spelling
+      {"x.txt", "x.txt", ".s", false, d + "/x.txt"},        // an extension is kept
+      {"out.", "a.s", ".map", false, d + "/out"},           // a final dot: no extension
+      {"", "/p/a.s", ".mac", true, "/p/a.mac"},             // empty target: the base name, forced
+      {"sub", "/p/a.s", ".map", false, d + "/sub/a.map"},   // a directory gets the base's name
+      {"sub\\..\\beta", "x", ".s", false, d + "/beta.s"},   // Windows separators, folded
+      {"\"q.s\"", "q", ".s", false, d + "/q.s"},            // quotes removed
+      {"foo.bin", "r32", ".exe", true, d + "/foo.exe"},     // forced: extension replaced
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, resolved(c.target, c.base, c.ext, c.force)) << c.target;
 }

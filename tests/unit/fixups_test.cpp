@@ -63,8 +63,8 @@ TEST_F(FixupTest, ShortFormsReachExactlyOneSignedByte) {
     fill(distance - 1);
     emitJump(OP_JMP, head, false);
     resolveUnit();
-    Bytes expected = concat({Bytes(5 + distance - 1, FILL),
-                             distance == 128 ? Bytes{OP_JMPS, 0x80} : Bytes{OP_JMP, 0x7F, 0xFF}});
+    Bytes expected = concat(
+        {Bytes(5 + distance - 1, FILL), distance == 128 ? Bytes{OP_JMPS, 0x80} : Bytes{OP_JMP, 0x7F, 0xFF}});
     EXPECT_EQ(emitted(), expected) << "backward " << distance;
     EXPECT_EQ(codeBuffer.unitSize, int32_t(expected.size()) - 5);
   }
@@ -77,7 +77,8 @@ TEST_F(FixupTest, ShortFormsReachExactlyOneSignedByte) {
     resolveChain(unitFixups, chain, codeBuffer.codePos);
     resolveUnit();
     Bytes jump = displacement == 127 ? Bytes{OP_JZS, 126} : Bytes{OP_JZ, 128, 0};
-    EXPECT_EQ(emitted(), concat({Bytes(5, FILL), jump, Bytes(displacement - 2, FILL)})) << "forward " << displacement;
+    EXPECT_EQ(emitted(), concat({Bytes(5, FILL), jump, Bytes(displacement - 2, FILL)}))
+        << "forward " << displacement;
   }
   EXPECT_EQ(diag.errorCount, 0);
 }
@@ -124,7 +125,11 @@ TEST_F(FixupTest, AJumpLandingOnAJumpIsThreaded) {
   // and goes straight to the loop head instead.
   beginUnitAt(0);
   int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
-  emitLoadSlot([] { Symbol s; s.address = -4; return s; }());
+  emitLoadSlot([] {
+    Symbol s;
+    s.address = -4;
+    return s;
+  }());
   int32_t otherwise = emitJump(OP_JZ, -1, true);
   int32_t breaks = emitJump(OP_JMP, -1, false);
   resolveChain(unitFixups, otherwise, codeBuffer.codePos);
@@ -140,8 +145,8 @@ TEST_F(FixupTest, AJumpLandingOnAJumpIsThreaded) {
     Lands lands;
   };
   const Case cases[] = {
-      {OP_JZ, OP_JZ, SAME},   {OP_JNZ, OP_JNZ, SAME}, {OP_JZ, OP_JMP, SAME}, {OP_JMP, OP_JMP, SAME},
-      {OP_JNZ, OP_JZ, PAST},  {OP_JZ, OP_JNZ, PAST},  {OP_JMP, OP_JZ, HERE},
+      {OP_JZ, OP_JZ, SAME},  {OP_JNZ, OP_JNZ, SAME}, {OP_JZ, OP_JMP, SAME}, {OP_JMP, OP_JMP, SAME},
+      {OP_JNZ, OP_JZ, PAST}, {OP_JZ, OP_JNZ, PAST},  {OP_JMP, OP_JZ, HERE},
   };
   for (const Case& c : cases) {
     beginUnitAt(0);
@@ -195,7 +200,8 @@ TEST_F(FixupTest, ShorteningVisitsEachJumpOnceInTableOrder) {
   emitJump(OP_JMP, 0, false);
   resolveChain(unitFixups, a, aTarget);  // after C, so that A is not threaded onto it
   resolveUnit();
-  Bytes expected = concat({{OP_JZ, 126, 0, OP_JMPS, 1, FILL, OP_JMPS, 1, FILL}, Bytes(118, FILL), {OP_JMPS, 0x80}});
+  Bytes expected =
+      concat({{OP_JZ, 126, 0, OP_JMPS, 1, FILL, OP_JMPS, 1, FILL}, Bytes(118, FILL), {OP_JMPS, 0x80}});
   EXPECT_EQ(emitted(), expected);
   EXPECT_EQ(codeBuffer.codePos, 129);
 }

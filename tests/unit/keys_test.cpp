@@ -82,12 +82,8 @@ TEST(ParseKeyText, NamedKeysAndTheirForms) {
 
 TEST(ParseKeyText, Numbers) {
   const ParseCase cases[] = {
-      {"53", NUMBER, 0x0035},
-      {"0x1234", NUMBER, 0x1234},
-      {"1234h", NUMBER, 0x1234},
-      {"101b", NUMBER, 0x0005},
-      {"0x12345", NUMBER, 0x2345},
-      {"0xFFFF", NUMBER, 0xFFFF},
+      {"53", NUMBER, 0x0035},   {"0x1234", NUMBER, 0x1234},  {"1234h", NUMBER, 0x1234},
+      {"101b", NUMBER, 0x0005}, {"0x12345", NUMBER, 0x2345}, {"0xFFFF", NUMBER, 0xFFFF},
   };
   for (const ParseCase& c : cases) {
     KeyParse p = parseKeyText(c.text);
@@ -144,30 +140,14 @@ TEST(KeyCodeToName, NamesAndFallback) {
     bool named;
   };
   const NameCase cases[] = {
-      {0x100D, "Enter", true},
-      {0x900D, "GreyEnter", true},
-      {0x120D, "Ctrl Enter", true},
-      {0x0261, "Ctrl A", true},
-      {0x0061, "a", true},
-      {0x0041, "A", true},
-      {0x0121, "Shift !", true},
-      {0x1000, "Break", true},
-      {0x1200, "Ctrl Break", true},
-      {0x0005, "0x5", false},
-      {0x0205, "0x205", false},
-      {0x1019, "0x1019", false},
-      {0x1412, "Alt", true},
-      {0x1110, "Shift", true},
-      {0x1012, "Alt", true},
-      {0x0412, "0x412", false},
-      {0x0020, "Spacebar", true},
-      {0x0120, "Shift Spacebar", true},
-      {0x2035, "KeyPad5", true},
-      {0x802A, "Grey*", true},
-      {0x9070, "F1", true},
-      {0x1470, "Alt F1", true},
-      {0x8061, "GreyA", true},
-      {0x175A, "0x175a", false},
+      {0x100D, "Enter", true},   {0x900D, "GreyEnter", true}, {0x120D, "Ctrl Enter", true},
+      {0x0261, "Ctrl A", true},  {0x0061, "a", true},         {0x0041, "A", true},
+      {0x0121, "Shift !", true}, {0x1000, "Break", true},     {0x1200, "Ctrl Break", true},
+      {0x0005, "0x5", false},    {0x0205, "0x205", false},    {0x1019, "0x1019", false},
+      {0x1412, "Alt", true},     {0x1110, "Shift", true},     {0x1012, "Alt", true},
+      {0x0412, "0x412", false},  {0x0020, "Spacebar", true},  {0x0120, "Shift Spacebar", true},
+      {0x2035, "KeyPad5", true}, {0x802A, "Grey*", true},     {0x9070, "F1", true},
+      {0x1470, "Alt F1", true},  {0x8061, "GreyA", true},     {0x175A, "0x175a", false},
       {0xFFFF, "0xffff", false},
   };
   for (const NameCase& c : cases) {

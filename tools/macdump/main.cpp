@@ -97,12 +97,9 @@ std::string quoted(size_t pos, size_t n) {
   std::string out = "\"";
   for (size_t i = pos; i < pos + n; ++i) {
     unsigned c = data[i];
-    if (c == '"' || c == '\\')
-      out += std::string("\\") + char(c);
-    else if (c >= 0x20 && c < 0x7F)
-      out += char(c);
-    else
-      out += format("\\x%02llX", c);
+    if (c == '"' || c == '\\') out += std::string("\\") + char(c);
+    else if (c >= 0x20 && c < 0x7F) out += char(c);
+    else out += format("\\x%02llX", c);
   }
   return out + "\"";
 }
@@ -133,10 +130,8 @@ void printKeyList(size_t first, size_t end, size_t offset, bool topLevel) {
   size_t codes = p + 3 + labelLength;
   if (count * 6 > end - codes) fail(format("key list +%llu runs past its set", offset));
   std::string label = quoted(p + 1, labelLength);
-  if (count == 0)
-    std::printf("    list +%zu: no keys\n", offset);
-  else
-    std::printf("    list +%zu: label %zu %s, %zu keys\n", offset, labelLength, label.c_str(), count);
+  if (count == 0) std::printf("    list +%zu: no keys\n", offset);
+  else std::printf("    list +%zu: label %zu %s, %zu keys\n", offset, labelLength, label.c_str(), count);
   std::vector<size_t> sequences;
   for (size_t i = 0; i < count; ++i) {
     uint32_t value = u32(codes + 2 * count + 4 * i);
@@ -160,7 +155,8 @@ void printKeyDefinitions(size_t start, size_t size) {
     unsigned word = u16(start + p);
     size_t setSize = word & ~unsigned(SET_NAMED_BIT);
     if (setSize < 4 || setSize > size - p) fail(format("key definition set %llu has a bad size", i));
-    std::printf("  set %zu at %zu: size %zu %s\n", i, p, setSize, word & SET_NAMED_BIT ? "named" : "top-level");
+    std::printf("  set %zu at %zu: size %zu %s\n", i, p, setSize,
+                word & SET_NAMED_BIT ? "named" : "top-level");
     printKeyList(start + p + 4, start + p + setSize, 0, true);
     p += setSize;
   }
@@ -182,7 +178,8 @@ void printPublics(size_t start, size_t size) {
   for (size_t i = 0; i < count; ++i) {
     if (size - p < PUBLIC_ENTRY_FIXED) fail(format("public entry %llu runs past its block", i + 1));
     size_t nameLength = u8(start + p + 13);
-    if (nameLength > size - p - PUBLIC_ENTRY_FIXED) fail(format("public entry %llu runs past its block", i + 1));
+    if (nameLength > size - p - PUBLIC_ENTRY_FIXED)
+      fail(format("public entry %llu runs past its block", i + 1));
     if (u16(start + p) != nameLength + 12) fail(format("public entry %llu has a bad length", i + 1));
     std::printf("  %s address 0x%04X flags %u\n", quoted(start + p + PUBLIC_ENTRY_FIXED, nameLength).c_str(),
                 u16(start + p + 2), u8(start + p + 4));

@@ -103,10 +103,8 @@ void returnFromCall(Machine& m) {
   m.sp = m.fp + FRAME_LINK_BYTES + uint32_t(call.paramBytes);
   m.fp = call.savedFp;
   m.floor = call.savedFloor;
-  if (call.returnPc == RETURN_TO_HOST)
-    m.finished = true;
-  else
-    m.pc = call.returnPc;
+  if (call.returnPc == RETURN_TO_HOST) m.finished = true;
+  else m.pc = call.returnPc;
 }
 
 // ---- Arithmetic -------------------------------------------------------------------------

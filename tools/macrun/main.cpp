@@ -160,10 +160,8 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--proc" || arg == "--steps") {
       if (i + 1 >= argc) usage((arg + " needs a value").c_str());
-      if (arg == "--proc")
-        procName = argv[++i];
-      else if (!parseCount(argv[++i], steps))
-        usage("--steps needs a positive number");
+      if (arg == "--proc") procName = argv[++i];
+      else if (!parseCount(argv[++i], steps)) usage("--steps needs a positive number");
     } else if (!arg.empty() && arg[0] == '-') {
       usage(("unknown option " + arg).c_str());
     } else if (fileName.empty()) {
