@@ -39,16 +39,6 @@ constexpr uint8_t GUI_SEPARATE_FILES = 0x04 | 0x10 | 0x80;  // these settings as
 // none exists. The one-letter names are those of older editor executables.
 constexpr const char* EDITOR_SEARCH_LIST[] = {"r32", "j32", "r", "j", "u"};
 
-uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) { return get16(p) | (uint32_t(get16(p + 2)) << 16); }
-void put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  put16(p, v & 0xFFFF);
-  put16(p + 2, v >> 16);
-}
 
 struct SectionEntry {
   uint32_t size;

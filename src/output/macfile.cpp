@@ -31,14 +31,6 @@ struct Section {
 };
 Section sections[4];
 
-void put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  put16(p, v & 0xFFFF);
-  put16(p + 2, v >> 16);
-}
 void append16(std::vector<uint8_t>& v, uint32_t x) {
   v.push_back(uint8_t(x));
   v.push_back(uint8_t(x >> 8));
@@ -125,7 +117,7 @@ bool writeBytes(int slot, const uint8_t* data, size_t n) { return writeFile(slot
 
 int32_t beginKeySet(const KeyNode* tree, bool named) {
   if (keys.empty()) append16(keys, 0);
-  put16(&keys[0], uint32_t(keys[0] | (keys[1] << 8)) + 1);
+  put16(&keys[0], get16(&keys[0]) + 1u);
   size_t offset = keys.size();
   if (!fitsKeyBlock(4)) return int32_t(offset);
   keys.resize(offset + 4, 0);

@@ -5,6 +5,7 @@
 #include "codegen/codegen.h"
 #include "diag/diag.h"
 #include "driver/driver.h"
+#include "output/output.h"
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
 
@@ -31,10 +32,6 @@ int publicsCount = 0;
 unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 unsigned char quickFold(unsigned char c) { return c | 0x20; }
 
-void put16(std::vector<uint8_t>& v, size_t at, unsigned value) {
-  v[at] = uint8_t(value & 0xFF);
-  v[at + 1] = uint8_t((value >> 8) & 0xFF);
-}
 
 void addPublic(const std::string& name, int32_t address, int flags) {
   size_t entry = name.size() + 14;
@@ -44,8 +41,8 @@ void addPublic(const std::string& name, int32_t address, int flags) {
   }
   size_t at = publics.size();
   publics.resize(at + entry, 0);
-  put16(publics, at, unsigned(name.size() + 12));  // entry length minus 2
-  put16(publics, at + 2, unsigned(address) & 0xFFFF);
+  put16(&publics[at], unsigned(name.size() + 12));  // entry length minus 2
+  put16(&publics[at + 2], unsigned(address) & 0xFFFF);
   publics[at + 4] = uint8_t(flags);
   publics[at + 13] = uint8_t(name.size());
   for (size_t i = 0; i < name.size(); ++i) publics[at + 14 + i] = uint8_t(name[i]);
@@ -282,8 +279,8 @@ void buildPublics(bool withMainEntry) {
     if (withMainEntry) addPublic("++main++", specialUnits[0]->address, PUBLIC_MAIN);
     addPublicsInOrder(globalTable.root);
   }
-  put16(publics, 0, unsigned(publics.size()));
-  put16(publics, 2, unsigned(publicsCount));
+  put16(&publics[0], unsigned(publics.size()));
+  put16(&publics[2], unsigned(publicsCount));
 }
 
 const std::vector<uint8_t>& publicsBlock() { return publics; }
