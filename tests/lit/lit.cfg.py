@@ -11,6 +11,8 @@ config.test_exec_root = config.kv32_test_out
 
 path = os.pathsep.join([config.kv32_bin_dir, config.llvm_tools_dir, config.environment.get("PATH", os.environ["PATH"])])
 config.environment["PATH"] = path
+# Helper scripts under Inputs/ are imported by tests: keep the source tree free of caches.
+config.environment["PYTHONDONTWRITEBYTECODE"] = "1"
 for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "TMPDIR"):
     if var in os.environ:
         config.environment[var] = os.environ[var]
