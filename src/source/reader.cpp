@@ -110,10 +110,12 @@ void nextCharSlow() {
 }
 
 int endOfLine() {
-  ReaderState* before = reader;
+  // The end of an included file changes the file; the end of the main source does not
+  // (its state stays current), so the line end before it still counts.
+  int file = reader->fileNumber;
   if (reader->currentChar == '\r') nextChar();
-  if (reader == before && reader->currentChar == '\n') nextChar();
-  if (reader == before) {
+  if (reader->fileNumber == file && reader->currentChar == '\n') nextChar();
+  if (reader->fileNumber == file) {
     ++reader->line;
     reader->column = 1;
     reader->atLineStart = true;
