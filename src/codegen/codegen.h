@@ -273,6 +273,8 @@ extern void (*shiftLineRecordsHook)(int32_t after, int32_t delta);
 // Forgets the debugger line records at and after a position; null while there are none.
 extern void (*dropLineRecordsHook)(int32_t from);
 
+// The table that jumps emitted now go to: the unit's, or the program's at top level.
+FixupTable& jumpTable();
 int32_t addFixup(FixupTable& table, int32_t kind, int32_t origin, int32_t dest);
 int32_t newChain(FixupTable& table);
 int32_t addProgramFixup(int32_t origin, int32_t dest);

@@ -24,9 +24,6 @@ constexpr size_t FIXUP_GROWTH = 64;
 // A jump's operand before resolution.
 constexpr int32_t JUMP_PLACEHOLDER = 2;
 
-// Jumps of units go to the unit table; at top level there is no unit to hold them.
-FixupTable& jumpTable() { return compileContext != CTX_TOP ? unitFixups : programFixups; }
-
 bool isJumpKind(int32_t kind) { return kind >= OP_JMP && kind <= OP_JZS; }
 
 // JZ for JNZ and JNZ for JZ; -1 for anything else.
@@ -159,6 +156,9 @@ int32_t newChain(FixupTable& table) {
   }
   return --table.nextChain;
 }
+
+// Jumps of units go to the unit table; at top level there is no unit to hold them.
+FixupTable& jumpTable() { return compileContext != CTX_TOP ? unitFixups : programFixups; }
 
 int32_t addFixup(FixupTable& table, int32_t kind, int32_t origin, int32_t dest) {
   if (table.entries.size() == table.entries.capacity())

@@ -68,8 +68,6 @@ void removeQuotesFromNames() {
     removeQuotes(*name);
 }
 
-bool isOption(const std::string& arg) { return (!arg.empty() && arg[0] == '-') || arg == "/?"; }
-
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
@@ -236,6 +234,8 @@ void runMenu() {
 }
 
 }  // namespace
+
+bool isOption(const std::string& arg) { return (!arg.empty() && arg[0] == '-') || arg == "/?"; }
 
 void exitRoutine() {
   static bool running = false;

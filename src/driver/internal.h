@@ -5,4 +5,7 @@
 
 // Runs the compile phases for run.sourcePath.
 void compile();
+// An argument that begins with "-" is an option; one that begins with "/" is a file name,
+// except "/?".
+bool isOption(const std::string& arg);
 int driverMain(int argc, char** argv);

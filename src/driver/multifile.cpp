@@ -2,6 +2,7 @@
 // after the other, each with "-q" and "-!" and the options written before its source.
 #include "diag/diag.h"
 #include "driver/driver.h"
+#include "driver/internal.h"
 #include "platform/platform.h"
 #include "source/source.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr size_t FIXED_ARGUMENTS = 3;  // the program's own path, "-q", "-!"
 constexpr size_t LIST_LINE_MAX = 253;  // a longer line of a list file goes on as the next name
-
-bool isOption(const std::string& arg) { return (!arg.empty() && arg[0] == '-') || arg == "/?"; }
 
 // The names of a list file ("@name") or of a wildcard pattern; false when a pattern
 // matches nothing.

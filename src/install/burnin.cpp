@@ -39,7 +39,6 @@ constexpr uint8_t GUI_SEPARATE_FILES = 0x04 | 0x10 | 0x80;  // these settings as
 // none exists. The one-letter names are those of older editor executables.
 constexpr const char* EDITOR_SEARCH_LIST[] = {"r32", "j32", "r", "j", "u"};
 
-
 struct SectionEntry {
   uint32_t size;
   uint32_t offset;

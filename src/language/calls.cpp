@@ -59,8 +59,6 @@ const NameKind* findNameKind(int32_t kind) {
   return nullptr;
 }
 
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 // The 16-bit code position of a unit: known once its body is compiled, otherwise a link
 // of its chain of forward references.
 void emitUnitAddress(Symbol* s) {

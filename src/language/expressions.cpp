@@ -73,10 +73,6 @@ std::vector<TempState> tempSnapshots;
 
 bool isBinaryOperator(int code) { return code > 0 && code <= TK_COMMA && OPERATORS[code].binary; }
 
-FixupTable& jumpTable() { return compileContext != CTX_TOP ? unitFixups : programFixups; }
-
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 // Constant folding of a numeric binary operator; a division by zero is reported at the
 // divisor.
 int32_t fold(int opToken, int32_t a, int32_t b, const SourcePos& divisorPos) {

@@ -44,8 +44,6 @@ constexpr HelpOptionRow HELP_OPTIONS[] = {
 
 int32_t keyAssignmentsPos = -1;
 
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 const HelpOptionRow* findHelpOption(const std::string& word) {
   for (const HelpOptionRow& row : HELP_OPTIONS)
     if (compareNames(word, row.word) == 0) return &row;

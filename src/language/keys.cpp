@@ -45,8 +45,6 @@ KeyNode* defaultTree = nullptr;
 // The tree that key assignments go into: the default tree, or the set of a keydef block.
 KeyNode** currentTree = &defaultTree;
 
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 // The key of the current key token (its text not read yet); reports unknown keys.
 bool readOneKey(uint16_t& code) {
   readKeyText();

@@ -154,8 +154,6 @@ std::vector<AnnotatedMenu> annotatedMenus;
 // The largest frame of the code units of the declaration being compiled.
 int32_t menuFrame = 0;
 
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 unsigned char lowerCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 unsigned char upperCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 

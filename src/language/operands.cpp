@@ -15,8 +15,6 @@ constexpr int CODE_STR = 780;      // built-in Str
 constexpr int CODE_KEYNAME = 833;  // built-in KeyName
 constexpr int CODE_CHRSET = 854;   // built-in ChrSet
 
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 void setConstant(Operand& op, int32_t type, int32_t value) {
   truncateCode(op.codeStart);
   op.type = type;

@@ -46,8 +46,6 @@ constexpr int MODIFIER_STRPTR = 4;
 constexpr int MODIFIER_STRPTRREF = 5;
 constexpr int MODIFIER_STRREF = 6;
 
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 const ParameterForm* findParameterForm(int token, bool isVar) {
   for (const ParameterForm& f : PARAMETER_FORMS) {
     if (f.token != token || f.isVar != isVar) continue;

@@ -25,8 +25,6 @@ void restoreLoop(const LoopContext& c) {
   unitFixups.continuePos = c.continueTarget;
 }
 
-std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-
 void placeHere(int32_t chain) { resolveChain(unitFixups, chain, codeBuffer.codePos); }
 
 bool textIs(const char* word) {

@@ -191,6 +191,8 @@ struct Token {
   int32_t startDebugFile;  // the debugger-information file record current at the start
 };
 extern Token tok;
+// The current token's text as a string.
+inline std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
 extern Token savedTok;  // the token delivered after the inserted number one
 
 // While false, invalid characters come as TK_INVALID and unknown _NAME_ constants as 0,

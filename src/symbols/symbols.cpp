@@ -32,7 +32,6 @@ int publicsCount = 0;
 unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 unsigned char quickFold(unsigned char c) { return c | 0x20; }
 
-
 void addPublic(const std::string& name, int32_t address, int flags) {
   size_t entry = name.size() + 14;
   if (publics.size() + entry > PUBLICS_MAX) {
