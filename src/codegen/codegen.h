@@ -268,10 +268,6 @@ extern FixupTable unitFixups;     // relative jumps of the current unit
 extern FixupTable programFixups;  // absolute code addresses, resolved after compilation
 // Set while the accumulator carries a value across jumps: no NOT folding, no threading.
 extern bool valueContext;
-// Moves the debugger line records after a position; null while there are none to move.
-extern void (*shiftLineRecordsHook)(int32_t after, int32_t delta);
-// Forgets the debugger line records at and after a position; null while there are none.
-extern void (*dropLineRecordsHook)(int32_t from);
 
 // The table that jumps emitted now go to: the unit's, or the program's at top level.
 FixupTable& jumpTable();
@@ -295,3 +291,17 @@ int32_t emitJump(int op, int32_t target, bool fold);
 // End of a unit: check, shorten and patch its jumps. End of compilation: patch addresses.
 void resolveUnit();
 void resolveProgram();
+
+// ---- Debugger line records ------------------------------------------------------------
+
+// A statement's line at its code offset. The records move with the code of the unit when
+// jumps are shortened or code is removed, and go with a discarded unit.
+struct LineRecord {
+  int32_t file;  // source file record, counted from 1
+  int32_t line;
+  int32_t offset;  // code offset
+};
+// Line records are kept only while this is set (the debugger-information option).
+extern bool lineRecording;
+void addLineRecord(int32_t file, int32_t line, int32_t offset);
+const std::vector<LineRecord>& lineRecords();

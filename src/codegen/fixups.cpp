@@ -10,8 +10,7 @@
 FixupTable unitFixups;
 FixupTable programFixups;
 bool valueContext = false;
-void (*shiftLineRecordsHook)(int32_t after, int32_t delta) = nullptr;
-void (*dropLineRecordsHook)(int32_t from) = nullptr;
+bool lineRecording = false;
 
 namespace {
 
@@ -23,6 +22,8 @@ constexpr int32_t SHORT_MAX = 127;
 constexpr size_t FIXUP_GROWTH = 64;
 // A jump's operand before resolution.
 constexpr int32_t JUMP_PLACEHOLDER = 2;
+
+std::vector<LineRecord> lines;
 
 bool isJumpKind(int32_t kind) { return kind >= OP_JMP && kind <= OP_JZS; }
 
@@ -193,7 +194,9 @@ void shiftPositions(FixupTable& table, int32_t after, int32_t delta) {
     if (f.origin > after) f.origin += delta;
     if (f.dest > after) f.dest += delta;
   }
-  if (&table == &unitFixups && shiftLineRecordsHook) shiftLineRecordsHook(after, delta);
+  if (&table == &unitFixups)
+    for (LineRecord& l : lines)
+      if (l.offset > after) l.offset += delta;
 }
 
 void dropEntriesInside(FixupTable& table, int32_t lo, int32_t hi) {
@@ -219,7 +222,7 @@ void resetProgramTable() { resetTable(programFixups); }
 
 void discardUnitCode() {
   dropEntriesInside(programFixups, codeBuffer.unitStart, codeBuffer.codePos);
-  if (dropLineRecordsHook) dropLineRecordsHook(codeBuffer.unitStart);
+  std::erase_if(lines, [](const LineRecord& l) { return l.offset >= codeBuffer.unitStart; });
   truncateCode(codeBuffer.unitStart);
   codeBuffer.unitSize = 0;
 }
@@ -272,3 +275,9 @@ void resolveProgram() {
   checkEntries(programFixups);
   patchAbsolute();
 }
+
+void addLineRecord(int32_t file, int32_t line, int32_t offset) {
+  if (lineRecording) lines.push_back({file, line, offset});
+}
+
+const std::vector<LineRecord>& lineRecords() { return lines; }

@@ -12,8 +12,8 @@
 namespace {
 
 void resolveSourceName() {
-  if (!run.optForceInternal) run.internalSource = hasInternalExtension(run.sourcePath);
-  const char* extension = run.optBurnIn ? ".ui" : run.internalSource ? ".si" : ".s";
+  if (!run.optForceInternal) internalSource = hasInternalExtension(run.sourcePath);
+  const char* extension = run.optBurnIn ? ".ui" : internalSource ? ".si" : ".s";
   std::string base = run.sourcePath;
   resolveFileName(run.sourcePath, base, extension, false);
 }
@@ -30,16 +30,15 @@ void resolveOutputNames() {
 // An internal source exported as C with debugger information: the debugger block goes
 // alone into the file of the compiled macro file's name.
 void writeDebugInfoFile() {
-  run.optCExport = false;
-  resolveOutputNames();
-  int slot = createFile(run.outputPath, 'w');
+  std::string path;
+  resolveFileName(path, run.sourcePath, ".mac", true);
+  int slot = createFile(path, 'w');
   if (slot >= 0) {
     setDeleteOnClose(slot, true);
-    printMessageLine(formatMessage("Writing output to file '%s'", {run.outputPath}));
+    printMessageLine(formatMessage("Writing output to file '%s'", {path}));
     if (writeDebugInfo(slot)) setDeleteOnClose(slot, false);
     closeFile(slot);
   }
-  run.optCExport = true;
 }
 
 // Writes the result when no error was counted: the compiled macro file, or with burn-in
@@ -47,17 +46,30 @@ void writeDebugInfoFile() {
 void finish() {
   if (diag.errorCount > 0) return;
   DollarText text{headerText, dollarLines};
-  bool burnIn = run.optBurnIn;
-  run.optBurnIn = false;  // the image is completed as for a compiled macro file
   completeHeader(text);
-  run.optBurnIn = burnIn;
-  if (run.optBurnIn) installInterface();
-  else writeCompiledFile(text);
+  if (!run.optBurnIn) {
+    writeCompiledFile(text, run.outputPath);
+    return;
+  }
+  installSettings.editorPath = run.editorPath;
+  installSettings.editorBaseName = run.editorBaseName;
+  installSettings.sourcePath = run.sourcePath;
+  installSettings.splitFiles = run.optSplitFiles;
+  installSettings.noPrompt = run.optNoPrompt;
+  installSettings.quiet = run.optQuiet;
+  installSettings.burnVariant = run.optBurnVariant;
+  installInterface();
 }
 
 }  // namespace
 
 void compile() {
+  sourceSettings.forceInternal = run.optForceInternal;
+  sourceSettings.debugInfo = run.optDebugInfo;
+  outputSettings.cExport = run.optCExport;
+  outputSettings.debugInfo = run.optDebugInfo;
+  outputSettings.internalConfig = run.optInternalConfig;
+  lineRecording = run.optDebugInfo;
   if (run.optBurnIn || run.optSplitFiles) setPredefinedValue("_UI_MACRO_", 1);
   allocCodeBuffer();
   resolveSourceName();
@@ -69,12 +81,12 @@ void compile() {
   std::string base = run.sourcePath;
   resolveFileName(run.mapPath, base, ".map", false);
   if (run.optMapFile) createMapFile(run.mapPath);
-  recordVariableHook = recordVariable;
+  if (run.optDebugInfo) recordVariableHook = recordVariable;
 
-  writeMapHeader();
+  writeMapHeader(run.sourcePath);
   compileSource();
   compileContext = CTX_TOP;
-  buildPublics(unit.anyHeading || unit.hasTopLevelKeys || unit.anyInstruction);
+  buildPublics(unit.anyHeading || unit.hasTopLevelKeys || unit.anyInstruction, run.optCExport);
   addToMapTotal(MAP_PUBLICS, int32_t(publicsBlock().size()));
   writeKeyTables();
   reportUnused(true);
@@ -83,8 +95,8 @@ void compile() {
   if (files.slots[0].inUse) setDeleteOnClose(0, false);
   // Erroneous code is never written, as C no more than as a compiled macro file.
   if (run.optCExport && diag.errorCount == 0) {
-    exportCSource();
-    if (run.internalSource && run.optDebugInfo) writeDebugInfoFile();
+    exportCSource(run.outputPath, run.headerPath);
+    if (internalSource && run.optDebugInfo) writeDebugInfoFile();
   }
   if (run.optMapFile) writeMapSummary();
   if (!run.optCExport) finish();

@@ -7,6 +7,7 @@
 #include "diag/diag.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
+#include "language/language.h"
 #include "output/output.h"
 #include "platform/platform.h"
 #include "source/source.h"
@@ -89,8 +90,6 @@ void startUp() {
   buildBuiltinIndex();
   createReservedWords();
   resetProgramTable();
-  shiftLineRecordsHook = shiftLines;
-  dropLineRecordsHook = dropLines;
   if (!platform::stdoutIsConsole()) run.optNoPrompt = true;
 }
 
@@ -243,7 +242,7 @@ void exitRoutine() {
   running = true;
   if (outcome == Outcome::SYNTAX && diag.worstCategory == 0) diag.worstCategory = 2;
   for (int slot = files.topSlot; slot >= 0; --slot) closeFile(slot);
-  if (!run.outputOpened && run.sourceOpened && !run.optBurnIn && diag.worstCategory == 2 &&
+  if (!outputOpened && run.sourceOpened && !run.optBurnIn && diag.worstCategory == 2 &&
       !run.outputPath.empty()) {
     if (!platform::deleteFile(run.outputPath) && !platform::deleteFailedBecauseMissing())
       reportInFile(DIAG_ERASE_ERROR, {run.outputPath});

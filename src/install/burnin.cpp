@@ -7,7 +7,7 @@
 
 #include "codegen/codegen.h"
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "install/install.h"
 #include "output/output.h"
 #include "platform/platform.h"
@@ -89,18 +89,18 @@ Editor editor;
 void restoreEditor() {
   if (editor.slot >= 0) closeFile(editor.slot);
   editor.slot = -1;
-  if (editor.moved) renameFile(editor.temporaryName, run.editorPath);
+  if (editor.moved) renameFile(editor.temporaryName, installSettings.editorPath);
   editor.moved = false;
 }
 
 void resolveEditorName() {
-  bool search = run.editorPath.empty();
-  resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
+  bool search = installSettings.editorPath.empty();
+  resolveFileName(installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
   if (!search) return;
-  for (size_t i = 1; i < std::size(EDITOR_SEARCH_LIST) && !fileExists(run.editorPath); ++i) {
-    run.editorBaseName = EDITOR_SEARCH_LIST[i];
-    run.editorPath.clear();
-    resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
+  for (size_t i = 1; i < std::size(EDITOR_SEARCH_LIST) && !fileExists(installSettings.editorPath); ++i) {
+    installSettings.editorBaseName = EDITOR_SEARCH_LIST[i];
+    installSettings.editorPath.clear();
+    resolveFileName(installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
   }
 }
 
@@ -143,6 +143,8 @@ bool askForSeparateFiles() {
 
 }  // namespace
 
+InstallSettings installSettings;
+
 std::string directoryOf(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -174,7 +176,7 @@ std::string abbreviateHomePath(const std::string& path) {
 
 std::string recordedSourcePath(const std::string& source) {
   std::string path = abbreviateHomePath(source);
-  if (!(run.optQuiet && run.optNoPrompt)) return path;
+  if (!(installSettings.quiet && installSettings.noPrompt)) return path;
   std::string directory = directoryOf(path);
   if (directory.size() < 2) return path;
   size_t previous = directory.find_last_of("/\\", directory.size() - 2);
@@ -200,7 +202,7 @@ int createWorkFile(const std::string& path, const std::string& extension) {
 }
 
 uint32_t writeInterface(int slot) {
-  std::string path = recordedSourcePath(run.sourcePath);
+  std::string path = recordedSourcePath(installSettings.sourcePath);
   if (path.size() > SOURCE_PATH_BYTES - 1) path.resize(SOURCE_PATH_BYTES - 1);
   uint8_t* field = configArea.data() + CONFIG_SOURCE_PATH_OFFSET;
   std::fill(field, field + SOURCE_PATH_BYTES, 0);
@@ -231,22 +233,22 @@ bool writeSettingsFile(int slot) {
 int openEditorForBurnIn() {
   resolveEditorName();
   printNewLine();
-  printMessageLine(formatMessage("Burning configuration into file '%s'", {run.editorPath}));
+  printMessageLine(formatMessage("Burning configuration into file '%s'", {installSettings.editorPath}));
   editor = Editor();
-  std::string directory = directoryOf(run.editorPath);
+  std::string directory = directoryOf(installSettings.editorPath);
   std::string temporary;
   for (int attempt = 0; attempt < NAME_ATTEMPTS && temporary.empty(); ++attempt) {
     std::string name = directory + makeWorkName("");
     if (!fileExists(name)) temporary = name;
   }
   if (temporary.empty()) return -1;
-  if (platform::renameFile(run.editorPath, temporary)) {
+  if (platform::renameFile(installSettings.editorPath, temporary)) {
     editor.moved = true;
     editor.temporaryName = temporary;
     editor.slot = openFile(temporary, 'u');
   } else {
-    printMessage(formatMessage("Could not rename %s to %s\n", {run.editorPath, temporary}));
-    editor.slot = openFile(run.editorPath, 'u');
+    printMessage(formatMessage("Could not rename %s to %s\n", {installSettings.editorPath, temporary}));
+    editor.slot = openFile(installSettings.editorPath, 'u');
   }
   return editor.slot;
 }
@@ -273,7 +275,7 @@ bool burnIn(uint32_t size) {
   if (get16(area + VERSION_OFFSET) != CONFIG_VERSION) {
     reportInFile(DIAG_VERSION_MISMATCH);
     restoreEditor();
-    exitRoutine();
+    diagHooks.exitRoutine();
     return false;
   }
   uint32_t interfaceStart = get32(area + INTERFACE_START_OFFSET);
@@ -287,18 +289,18 @@ bool burnIn(uint32_t size) {
     restoreEditor();
     return false;
   }
-  if (run.hasConfiguration) {
+  if (hasConfiguration) {
     put16(area + SETTINGS_DATE_OFFSET, date);
     put16(area + SETTINGS_TIME_OFFSET, time);
-    area[CONFIG_KIND_OFFSET] = run.optBurnVariant ? KIND_BURN_VARIANT : CONFIG_KIND_AREA;
+    area[CONFIG_KIND_OFFSET] = installSettings.burnVariant ? KIND_BURN_VARIANT : CONFIG_KIND_AREA;
     std::copy(configArea.begin() + CONFIG_HEADER_SIZE, configArea.end(), area + CONFIG_HEADER_SIZE);
   }
-  if (size == 0 && !run.hasConfiguration) {
+  if (size == 0 && !hasConfiguration) {
     restoreEditor();
     return false;
   }
 
-  int work = createWorkFile(run.editorPath, "");
+  int work = createWorkFile(installSettings.editorPath, "");
   if (work < 0) {
     restoreEditor();
     return false;
@@ -327,7 +329,7 @@ bool burnIn(uint32_t size) {
 
   // The work file takes the executable's name. An executable that could not be moved is
   // replaced by the rename itself, so a failed rename leaves it as it was.
-  if (!renameFile(workName, run.editorPath)) {
+  if (!renameFile(workName, installSettings.editorPath)) {
     deleteFile(workName);
     restoreEditor();
     return false;
@@ -343,7 +345,7 @@ bool burnIn(uint32_t size) {
 bool installInterface() {
   uint32_t size = interfaceSize();
   bool burned = false;
-  if (run.optSplitFiles) {
+  if (installSettings.splitFiles) {
     resolveEditorName();  // its directory receives the separate files
   } else {
     int mode = diag.reportMode;
@@ -354,26 +356,26 @@ bool installInterface() {
   uint16_t guiFlags = get16(configArea.data() + CONFIG_INT_SLOT_OFFSET + 2 * GUI_STARTUP_FLAGS_SLOT);
   bool settingsAskForFiles = (guiFlags & GUI_SEPARATE_FILES) != 0;
   if (settingsAskForFiles) {
-    run.optSplitFiles = true;
-    run.optNoPrompt = true;
+    installSettings.splitFiles = true;
+    installSettings.noPrompt = true;
   }
   if (burned && !settingsAskForFiles) return true;
 
-  bool separate = run.optSplitFiles;
+  bool separate = installSettings.splitFiles;
   if (!separate) {
     printMessageLine("Unable to burn in interface - continuing...");
-    if (!run.optNoPrompt) separate = askForSeparateFiles();
+    if (!installSettings.noPrompt) separate = askForSeparateFiles();
   }
   if (separate) {
     if (size != 0) writeSeparateFile(SEPARATE_INTERFACE);
-    if (run.hasConfiguration) writeSeparateFile(SEPARATE_SETTINGS);
+    if (hasConfiguration) writeSeparateFile(SEPARATE_SETTINGS);
     printMessageLine("Installation successful! Separate interface file(s) created.");
     return true;
   }
   // The failure is part of the burn-in's reports: shown as a warning like them.
   int mode = diag.reportMode;
   diag.reportMode = 1;
-  reportInFile(DIAG_BURN_IN_ERROR, {run.editorPath});
+  reportInFile(DIAG_BURN_IN_ERROR, {installSettings.editorPath});
   diag.reportMode = mode;
   return false;
 }

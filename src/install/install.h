@@ -5,6 +5,18 @@
 #include <cstdint>
 #include <string>
 
+// What the run asks of the installation, set by the driver before it installs.
+struct InstallSettings {
+  std::string editorPath;  // the executable; the burn-in resolves it (searches when empty)
+  std::string editorBaseName = "r32";
+  std::string sourcePath;  // recorded in the appended interface
+  bool splitFiles = false;
+  bool noPrompt = false;
+  bool quiet = false;
+  bool burnVariant = false;
+};
+extern InstallSettings installSettings;
+
 // The appended interface starts with the first CONFIG_HEADER_SIZE bytes of the
 // configuration copy, then the key-definition block, the publics block and the code.
 //
@@ -17,11 +29,11 @@ bool installInterface();
 // is nothing to append (no keys, an empty publics block and no code).
 uint32_t interfaceSize();
 
-// Patches the executable named by run.editorPath through a work file that then takes its
+// Patches the executable named by the executable through a work file that then takes its
 // name. Reports in the downgraded mode its caller has set; returns success.
 bool burnIn(uint32_t size);
 
-// Resolves run.editorPath (trying the editor search list when it is empty), prints the
+// Resolves the executable (trying the editor search list when it is empty), prints the
 // burn-in line and opens the executable, moved to a temporary name when that works.
 // Returns its file slot or -1.
 int openEditorForBurnIn();
@@ -51,7 +63,7 @@ std::string makeWorkName(const std::string& extension);
 // Drive and directory of a path with its final separator ("" for a bare name).
 std::string directoryOf(const std::string& path);
 
-// The separate files, in the directory of run.editorPath: "ufeui.dat" (the appended
+// The separate files, in the directory of the executable: "ufeui.dat" (the appended
 // interface) and "ufecfg.dat" (the configuration copy). An existing file is replaced
 // through a ".mac" work file. Reports in the normal mode.
 enum SeparateFile { SEPARATE_INTERFACE, SEPARATE_SETTINGS };

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "install/install.h"
 
 namespace {
@@ -22,10 +22,10 @@ static_assert(std::size(SEPARATE_FILES) == SEPARATE_SETTINGS + 1);
 
 void writeSeparateFile(SeparateFile which) {
   const SeparateFileRow& row = SEPARATE_FILES[which];
-  std::string path = directoryOf(run.editorPath) + row.name;
+  std::string path = directoryOf(installSettings.editorPath) + row.name;
   printMessageLine(formatMessage(row.message, {path}));
   bool existed = fileExists(path);
-  int slot = existed ? createWorkFile(run.editorPath, ".mac") : openFile(path, 'w');
+  int slot = existed ? createWorkFile(installSettings.editorPath, ".mac") : openFile(path, 'w');
   if (slot < 0) return;
   setDeleteOnClose(slot, true);
   bool written = which == SEPARATE_INTERFACE ? writeInterface(slot) != 0 : writeSettingsFile(slot);

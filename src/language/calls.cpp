@@ -1,7 +1,6 @@
 // Calls: built-in commands with their argument descriptors, defaults, repeat counts,
 // print-like item lists and configuration forms; calls of user procedures and menus.
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
@@ -385,7 +384,7 @@ int32_t compileQuery() {
       allocTemp(TEMP_STRING_MAX);
       emitPush();
     }
-    emitInstruction(OP_CFGSTR, stringNumber(var));
+    emitInstruction(OP_CFGSTR, configStringNumber(var));
     if (insideArgumentList) emitStoreString(T_STR, TEMP_STRING_MAX);
   }
   return var->type;
@@ -423,7 +422,7 @@ int32_t compileSet() {
     emitInstruction(OP_SETCFGINT, slot < 0 ? SLOT_NONE : slot);
   } else {
     compileString(value);
-    emitInstruction(OP_SETCFGSTR, stringNumber(var));
+    emitInstruction(OP_SETCFGSTR, configStringNumber(var));
   }
   return var->type;
 }
@@ -542,7 +541,7 @@ void compileCommand() {
   std::string name = tokenText();
   if (Symbol* s = findInTable(name, globalTable)) {
     compileUserCall(s);
-  } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS)) {
+  } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
     compileBuiltinCall(row);
   } else {
     reportAtToken(DIAG_UNDEFINED_SYMBOL, {name});

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
+#include "output/output.h"
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
 
@@ -134,10 +134,10 @@ void compileSetting() {
 
 // config-section -> "config" { constant-declaration | directive | setting } "endconfig"
 void compileConfigSection() {
-  if (run.internalSource && run.optInternalConfig) {
-    run.hasConfiguration = false;
+  if (internalSource && outputSettings.internalConfig) {
+    hasConfiguration = false;
   } else {
-    run.hasConfiguration = true;
+    hasConfiguration = true;
     if (codeBuffer.codePos > 0) reportAtToken(DIAG_DECLARATIONS_BEFORE_CONFIG);
   }
   nextToken();
@@ -158,4 +158,21 @@ void compileConfigSection() {
   }
   nextToken();
   reportUnused(false);
+}
+
+const ConfigVariable* findConfigVariable() {
+  std::string_view name(tok.text, size_t(tok.length));
+  const ConfigVariable* row = findBuiltin(name, BUILTIN_CONFIG, internalSource);
+  if (!row) {
+    reportAtToken(DIAG_CONFIG_VARIABLE_EXPECTED);
+    return nullptr;
+  }
+  if (row->advice) reportAtToken(DIAG_NOT_USED_WIN32, {std::string(name), row->advice});
+  return row;
+}
+
+int configStringNumber(const ConfigVariable* row) {
+  int n = stringNumber(row);
+  if (n < 0) reportAtToken(DIAG_INVALID_CONFIG_STRING);
+  return n;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
 #include "output/output.h"
 #include "source/source.h"
@@ -152,7 +151,7 @@ Symbol* declareIntegerVariable() {
   sym->kind = SK_DATA;
   sym->type = T_INT;
   sym->flags = initialFlags();
-  if (run.internalSource) sym->size = 4;
+  if (internalSource) sym->size = 4;
   if (atTopLevel()) {
     sym->address = codeBuffer.codePos;
     emitLong(0);
@@ -161,7 +160,7 @@ Symbol* declareIntegerVariable() {
     sym->address = -unit.localBytes;
   }
   expectIdentifier("variable or constant");
-  if (!run.internalSource || tok.code != TK_LBRACKET) return sym;
+  if (!internalSource || tok.code != TK_LBRACKET) return sym;
 
   // An array of integers (internal sources only).
   sym->type = T_INT | TF_ARRAY | TF_BYREF | TF_VAR;

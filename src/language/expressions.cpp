@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
@@ -389,7 +388,7 @@ void compileConfigOperand(Operand& op) {
   const ConfigVariable* var = findConfigVariable();
   int32_t value = 0;
   if (var) {
-    value = isString ? stringNumber(var) : slotNumber(var);
+    value = isString ? configStringNumber(var) : slotNumber(var);
     nextToken();
   }
   expectRParen();
@@ -450,7 +449,7 @@ void compileFactor(Operand& op) {
       return;
     case KW_CFGINT:
     case KW_CFGSTR:
-      if (run.internalSource) {
+      if (internalSource) {
         compileConfigOperand(op);
         return;
       }

@@ -130,6 +130,39 @@ struct CmdMapEntry {
 
 }  // namespace
 
+bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported) {
+  if (reported) *reported = false;
+  // The work copy: only the first KEY_TEXT_MAX characters of a longer text are read.
+  std::string work(keyText.substr(0, std::min(keyText.size(), KEY_TEXT_MAX)));
+  KeyParse parse = parseKeyText(work);
+  if (parse.status & KEY_STATUS_INVALID) {
+    // A declared integer constant may stand for a key; a string constant does not.
+    const Symbol* symbol = lookupSymbol(work);
+    if (symbol && symbol->kind == SK_DATA && (symbol->flags & SF_CONST) && isNumericType(symbol->type)) {
+      code = uint16_t(symbol->value);
+      return true;
+    }
+    if (parse.status & KEY_STATUS_BAD_WORD) {
+      if (parse.status & KEY_STATUS_SHIFT_WORD) {
+        std::string_view rest = std::string_view(work).substr(parse.status & KEY_STATUS_OFFSET_MASK);
+        std::string word(rest.substr(0, std::min(rest.find_first_of(" \t"), rest.size())));
+        reportAtToken(DIAG_UNKNOWN_KEY_IN, {word, work});
+      } else {
+        reportAtToken(DIAG_UNKNOWN_KEY, {work});
+      }
+      if (reported) *reported = true;
+    }
+    code = KEY_NONE;
+    return false;
+  }
+  code = parse.code;
+  if (parse.status & KEY_STATUS_NUMBER) {
+    KeyName name = keyCodeToName(code);
+    if (name.named) reportAtToken(DIAG_UFE_KEY_NAME, {work, name.text});
+  }
+  return true;
+}
+
 // key-assignment -> key-sequence ( statements | string-expression )
 void compileKeyAssignment() {
   SourcePos keyPos = tokenPos();
@@ -212,7 +245,7 @@ void compileCmdMap() {
     SourcePos entryPos = tokenPos();
     nextToken();
     std::string command = tokenText();
-    const BuiltinCommand* row = tok.code == TK_IDENT ? findBuiltin(command, BUILTIN_COMMANDS) : nullptr;
+    const BuiltinCommand* row = tok.code == TK_IDENT ? findBuiltin(command, BUILTIN_COMMANDS, internalSource) : nullptr;
     if (!row || row->code < 0 || row->code >= CMDMAP_COMMAND_CODE_LIMIT)
       reportAtToken(DIAG_UNKNOWN_COMMAND, {command});
     nextToken();

@@ -11,6 +11,7 @@
 #include "symbols/symbols.h"
 
 struct BuiltinCommand;
+struct ConfigVariable;
 
 // ---- Program structure -----------------------------------------------------------
 
@@ -35,6 +36,10 @@ constexpr int32_t LOCAL_BYTES_MAX = 32767;  // frame offsets are signed 16-bit o
 extern std::string headerText;
 extern std::vector<uint8_t> dollarLines;
 
+// A global unit (procedure, menu, key set, help or data definition) named by the current
+// token, which is consumed. A unit declared before (forward) is checked against the kind and
+// type, and its forward references are resolved to the current code position.
+Symbol* declareUnit(int32_t kind, int32_t type, bool* existed = nullptr);
 Symbol* compileProcHeading(int32_t resultType);
 Symbol* compileProcDecl();
 int32_t parseParameterList(Symbol* proc);
@@ -46,6 +51,15 @@ bool parseFileName(std::string& out, bool required);
 bool sameParameterLists(const ArgumentList* a, const ArgumentList* b);
 // Adds n bytes to the frame of the current unit (error when it grows too large).
 void growLocalBytes(int32_t n);
+
+// ---- Directives --------------------------------------------------------------------
+
+// Defines a constant from the text after "-d" on the command line: Name[=Value].
+void defineFromCommandLine(const std::string& text);
+// Handles a directive; the current token is "#".
+void handleDirective();
+// At the end of the source: reports conditional directives still open.
+void checkConditionalsClosed();
 
 // ---- Declarations ----------------------------------------------------------------
 
@@ -173,10 +187,23 @@ bool isBuiltinFunctionToken(int code);
 // config-section -> "config" { constant | directive | setting } "endconfig": the settings
 // go into configArea; run.hasConfiguration tells the finish step to write them.
 void compileConfigSection();
+// The configuration variable named by the current token (findBuiltin): an unknown name is
+// fatal 336 "configuration variable expected" (null if that returns); a variable with an
+// advice text draws warning 108 and is still returned. The token is not consumed.
+const ConfigVariable* findConfigVariable();
+// The string number of a string variable; any other variable is an internal error:
+// fatal 347 "Invalid config string" at the current token (-1 if that returns).
+int configStringNumber(const ConfigVariable* row);
 
 // ---- Key definitions --------------------------------------------------------------
 
 struct KeyNode;
+
+// Converts a key text with diagnostics: the constant fallback, error 213 at the current
+// token, note 5 for a number that has a name. Returns success; the code is KEY_NONE on
+// failure. `reported` (optional) is set when error 213 was reported: the caller then
+// advances past the key token.
+bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported = nullptr);
 
 // At a line-start key token: one key assignment (a unit) into the current key set.
 void compileKeyAssignment();

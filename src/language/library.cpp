@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codegen/codegen.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "language/language.h"
 #include "output/output.h"
 #include "source/source.h"

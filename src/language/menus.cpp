@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
 #include "output/output.h"
 #include "source/source.h"
@@ -514,7 +513,7 @@ void compileMenu(bool isMenuBar) {
   int32_t start = codeBuffer.codePos;
   compileContext = CTX_MENU;
   bool savedPublic = publicMode;
-  if (run.optCExport) publicMode = true;
+  if (outputSettings.cExport) publicMode = true;
   nextToken();
   std::string name = tokenText();
   printProgressDot();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
@@ -226,7 +225,7 @@ void compileStr(Operand& op) {
     emitOp(OP_LDZERO);
   }
   expectRParen();
-  if (run.internalSource && value.isConst && radix.isConst) {
+  if (internalSource && value.isConst && radix.isConst) {
     releaseTemp();
     setConstantText(op, numberText(value.value, radix.value));
     return;
@@ -432,7 +431,7 @@ void compileIdentifierOperand(Operand& op) {
   } else if (s) {
     reportAtToken(DIAG_INVALID_USE, {name});
     nextToken();
-  } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS)) {
+  } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
     op.type = compileBuiltinCall(row);
     op.isConst = 0;
     op.length = isStringType(op.type) ? row->resultMaxLength : 4;
@@ -506,7 +505,7 @@ int32_t compileVariable(Operand& op) {
     else emitLoadStringAddress(*s);
     if (tok.code == TK_LBRACKET) compileSubstring(op, s);
   } else {
-    bool array = run.internalSource && (s->type & TF_ARRAY);
+    bool array = internalSource && (s->type & TF_ARRAY);
     if (array) {
       emitLoadStringAddress(*s);
       emitPush();

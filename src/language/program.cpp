@@ -1,7 +1,6 @@
 // Program structure: the top-level loop, procedures with their parameters and frames,
 // forward, public and protected declarations, external library blocks and dollar lines.
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
 #include "output/output.h"
 #include "platform/platform.h"
@@ -49,7 +48,7 @@ constexpr int MODIFIER_STRREF = 6;
 const ParameterForm* findParameterForm(int token, bool isVar) {
   for (const ParameterForm& f : PARAMETER_FORMS) {
     if (f.token != token || f.isVar != isVar) continue;
-    if (f.internalOnly && !run.internalSource) return nullptr;
+    if (f.internalOnly && !internalSource) return nullptr;
     return &f;
   }
   return nullptr;
@@ -82,7 +81,7 @@ void compileForward() {
       declareUnit(SK_KEYDEF, T_NONE);
       break;
     case KW_PUBLIC:
-      if (run.optCExport) {
+      if (outputSettings.cExport) {
         reportAtToken(DIAG_PROC_MENU_KEYDEF_EXPECTED);
         break;
       }
@@ -113,7 +112,7 @@ void compilePublic(bool isProtected) {
   Symbol* proc = compileProcDecl();
   publicMode = false;
   if (!proc) return;
-  if (!run.internalSource && proc->arguments) reportAtPos(DIAG_PUBLIC_PARAMS, pos);
+  if (!internalSource && proc->arguments) reportAtPos(DIAG_PUBLIC_PARAMS, pos);
   proc->flags |= SF_USED;
   if (isProtected) proc->flags |= SF_PROTECTED;
 }
@@ -233,6 +232,32 @@ void compileSource() {
     compileTopLevelItem();
   }
   checkConditionalsClosed();
+}
+
+Symbol* declareUnit(int32_t kind, int32_t type, bool* existedOut) {
+  std::string name(tok.text, size_t(tok.length));
+  if (tok.code != TK_IDENT) reportAtToken(DIAG_RESERVED_KEYWORD, {name});
+  bool existed = false;
+  Symbol* s = declareSymbol(name, globalTable, DECLARE_GLOBAL | DECLARE_NO_DUPLICATE, tok.startFile,
+                            tok.startLine, tok.startColumn, &existed);
+  if (existed) {
+    if (s->kind != kind || s->type != type) reportAtToken(DIAG_REDECLARATION, {name});
+    if (!forwardMode) {
+      if (s->flags & (SF_DEFINED | SF_ASSIGNED)) reportAtToken(DIAG_DUPLICATE_IDENTIFIER, {name});
+      if (compileContext != CTX_MENU && compileContext != CTX_KEYS)
+        resolveChain(programFixups, s->address, codeBuffer.codePos);
+      s->declFile = tok.startFile;
+      s->declLine = tok.startLine;
+      s->declColumn = tok.startColumn;
+    }
+  } else {
+    s->kind = kind;
+    s->type = type;
+    s->flags = publicMode ? SF_PUBLIC : 0;
+  }
+  if (existedOut) *existedOut = existed;
+  nextToken();
+  return s;
 }
 
 Symbol* compileProcDecl() {
@@ -433,8 +458,9 @@ bool parseFileName(std::string& out, bool required) {
   out.clear();
   if (bracket) {
     nextToken();
-    size_t slash = run.sourcePath.find_last_of('/');
-    if (slash != std::string::npos) out = run.sourcePath.substr(0, slash + 1);
+    const std::string& main = sourceFileName(0);
+    size_t slash = main.find_last_of('/');
+    if (slash != std::string::npos) out = main.substr(0, slash + 1);
   }
   if (tok.code != TK_STRING) {
     if (!required) return false;

@@ -1,7 +1,6 @@
 // Statements and control flow. Every construct is written in terms of forward chains
 // and known positions; the fixup tables do the patching.
 #include "codegen/codegen.h"
-#include "driver/driver.h"
 #include "language/language.h"
 #include "output/output.h"
 #include "source/source.h"
@@ -286,7 +285,7 @@ void compileReturn() {
   Operand value;
   if ((unit.resultType & T_BASE_MASK) == T_INT) compileNumeric(value);
   else if ((unit.resultType & T_BASE_MASK) == T_STR) compileString(value);
-  if (run.internalSource && tok.code == TK_COMMA) {
+  if (internalSource && tok.code == TK_COMMA) {
     nextToken();
     emitPush();
     compileStatements();
@@ -391,7 +390,7 @@ void compileIdentifierStatement() {
       default: reportAtToken(DIAG_INVALID_USE, {name}); return;
     }
   }
-  if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS)) {
+  if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
     compileBuiltinCall(row);
     return;
   }
@@ -440,7 +439,7 @@ void compileStatement() {
 
 }  // namespace
 
-void recordLine() { recordLine(tok.startLine, codeBuffer.codePos); }
+void recordLine() { addLineRecord(currentDebugFile(), tok.startLine, codeBuffer.codePos); }
 
 bool isStatementEnd() {
   switch (tok.code) {

@@ -3,7 +3,7 @@
 // at the public units and at the key definition sets so the editor reaches them by name.
 #include "codegen/codegen.h"
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "output/output.h"
 #include "symbols/symbols.h"
 
@@ -79,14 +79,14 @@ int openExportFile(const std::string& path) {
 
 }  // namespace
 
-void exportCSource() {
+void exportCSource(const std::string& cPath, const std::string& hPath) {
   ExportFiles out;
-  out.cFile = openExportFile(run.outputPath);
+  out.cFile = openExportFile(cPath);
   if (out.cFile < 0) return;
-  out.hFile = openExportFile(run.headerPath);
+  out.hFile = openExportFile(hPath);
   if (out.hFile < 0) return;
-  run.outputOpened = true;
-  printMessageLine(formatMessage("Writing output to file '%s'", {run.outputPath}));
+  outputOpened = true;
+  printMessageLine(formatMessage("Writing output to file '%s'", {cPath}));
   int32_t codeSize = codeBuffer.codePos;
   if (codeSize > OFFSET_LIMIT)
     printMessageLine(

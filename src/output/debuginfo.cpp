@@ -4,8 +4,10 @@
 #include <climits>
 
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
+#include "codegen/codegen.h"
 #include "output/output.h"
+#include "source/source.h"
 #include "symbols/symbols.h"
 
 namespace {
@@ -14,13 +16,6 @@ constexpr uint8_t DEBUG_TEMPLATE[10] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', 0xB
 constexpr size_t DEBUG_HEAD_ZEROS = 40;         // the 50-byte block: template and zeros
 constexpr size_t RECORD_MAX_CHARS = 255;        // a record's length is one byte
 constexpr size_t VARIABLE_NAME_MAX_CHARS = 64;  // a variable record keeps this much of its name
-
-struct SourceRecord {
-  std::string path;
-  uint16_t date;
-  uint16_t time;
-  int32_t includer;  // record number of the file that included it; 0 for the main source
-};
 
 struct VariableRecord {
   int32_t file;
@@ -31,10 +26,7 @@ struct VariableRecord {
   std::string name;  // qualified name
 };
 
-std::vector<SourceRecord> sources;
-std::vector<LineRecord> lines;
 std::vector<VariableRecord> variables;
-int32_t currentFile = 0;
 int32_t nextProc = 1;  // the number the next procedure body gets
 
 void putRecord(std::vector<uint8_t>& out, std::string text) {
@@ -45,7 +37,7 @@ void putRecord(std::vector<uint8_t>& out, std::string text) {
 
 // A source file record; a path too long for one record keeps its last characters, where
 // the file's own name is.
-std::string sourceFileRecord(int32_t number, const SourceRecord& s) {
+std::string sourceFileRecord(int32_t number, const SourceFileRecord& s) {
   std::string head = formatMessage("%4x%4lx%4lx", {number, unsigned(s.date), unsigned(s.time)});
   std::string path = s.path;
   if (head.size() + path.size() > RECORD_MAX_CHARS)
@@ -59,35 +51,6 @@ bool describesProcedure(const Symbol* s, int32_t procedures) {
 }
 
 }  // namespace
-
-void recordSourceFile(const std::string& path, uint16_t date, uint16_t time) {
-  sources.push_back({path, date, time, currentFile});
-  currentFile = int32_t(sources.size());
-}
-
-void leaveSourceFile() {
-  int32_t includer = currentFile >= 1 && size_t(currentFile) <= sources.size()
-                         ? sources[size_t(currentFile) - 1].includer
-                         : 0;
-  currentFile = includer > 0 ? includer : 1;
-}
-
-int32_t currentDebugFile() { return currentFile; }
-
-void recordLine(int line, int32_t codeOffset) {
-  if (run.optDebugInfo) lines.push_back({currentFile, line, codeOffset});
-}
-
-void shiftLines(int32_t after, int32_t delta) {
-  for (LineRecord& l : lines)
-    if (l.offset > after) l.offset += delta;
-}
-
-void dropLines(int32_t from) {
-  std::erase_if(lines, [from](const LineRecord& l) { return l.offset >= from; });
-}
-
-const std::vector<LineRecord>& lineRecords() { return lines; }
 
 int32_t nextDebugProc() { return nextProc; }
 
@@ -103,6 +66,8 @@ void recordVariable(int procNumber, const Symbol* symbol) {
 }
 
 std::vector<uint8_t> debugInfoBytes() {
+  const std::vector<SourceFileRecord>& sources = sourceFileRecords();
+  const std::vector<LineRecord>& lines = lineRecords();
   std::vector<uint8_t> out(DEBUG_TEMPLATE, DEBUG_TEMPLATE + sizeof(DEBUG_TEMPLATE));
   out.insert(out.end(), DEBUG_HEAD_ZEROS, 0);
 

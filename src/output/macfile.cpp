@@ -2,7 +2,7 @@
 // block, publics block and code section, written field by field in little-endian order.
 #include "codegen/codegen.h"
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "output/output.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
@@ -115,6 +115,10 @@ bool writeBytes(int slot, const uint8_t* data, size_t n) { return writeFile(slot
 
 }  // namespace
 
+OutputSettings outputSettings;
+bool hasConfiguration = false;
+bool outputOpened = false;
+
 int32_t beginKeySet(const KeyNode* tree, bool named) {
   if (keys.empty()) append16(keys, 0);
   put16(&keys[0], get16(&keys[0]) + 1u);
@@ -133,7 +137,7 @@ const std::vector<uint8_t>& keyBlock() { return keys; }
 void completeHeader(const DollarText&) {
   // With a configuration section the configuration image, which opens with the same
   // template, stands in for the header.
-  if (!run.hasConfiguration)
+  if (!hasConfiguration)
     for (int i = 0; i < 10; ++i) header[i] = TEMPLATE[i];
   buildSectionTable();
   copySectionTable();
@@ -147,18 +151,18 @@ void completeHeader(const DollarText&) {
   put32(configArea.data() + PROMPT_KEYS_OFFSET, uint32_t(promptKeysOffset()));
 }
 
-void writeCompiledFile(const DollarText& text) {
+void writeCompiledFile(const DollarText& text, const std::string& path) {
   if (sourceOpen()) reportInternal(DIAG_TOO_MANY_FILES);
-  int slot = createFile(run.outputPath, 'w');
+  int slot = createFile(path, 'w');
   if (slot < 0) return;
   setDeleteOnClose(slot, true);
-  run.outputOpened = true;
-  printMessageLine(formatMessage("Writing output to file '%s'", {run.outputPath}));
+  outputOpened = true;
+  printMessageLine(formatMessage("Writing output to file '%s'", {path}));
   CompressedText compressed = compressTextList(text.entries.data(), text.entries.size());
 
   // The head of the file: the 50-byte header, or the whole configuration image when the
   // source has a configuration section; then no publics block is written.
-  bool image = run.hasConfiguration;
+  bool image = hasConfiguration;
   uint8_t* head = image ? configArea.data() : header;
   size_t headSize = image ? configArea.size() : size_t(MAC_HEADER_SIZE);
   head[KIND_OFFSET] = image ? FILE_KIND_CONFIG_IMAGE : FILE_KIND_MACRO;
@@ -173,7 +177,7 @@ void writeCompiledFile(const DollarText& text) {
             (sections[0].size == 0 || writeBytes(slot, keys.data(), sections[0].size)) &&
             (image || writeBytes(slot, publics.data(), sections[1].size)) &&
             writeBytes(slot, codeBuffer.codeBytes.get(), size_t(codeBuffer.codePos)) &&
-            (!run.optDebugInfo || writeDebugInfo(slot));
+            (!outputSettings.debugInfo || writeDebugInfo(slot));
   if (ok) setDeleteOnClose(slot, false);
   closeFile(slot);
 }

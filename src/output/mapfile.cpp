@@ -1,8 +1,9 @@
 // The map file: one line per compiled unit with its code and frame size, running totals by
 // kind, and a summary of those totals at the end. It lives in file slot 0.
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "output/output.h"
+#include "source/source.h"
 #include "symbols/symbols.h"
 
 namespace {
@@ -57,15 +58,15 @@ std::string nameColumn(const std::string& name) {
 
 }  // namespace
 
-void writeMapHeader() {
-  putText("Map file of: " + run.sourcePath + "\r\n\r\n");
+void writeMapHeader(const std::string& sourcePath) {
+  putText("Map file of: " + sourcePath + "\r\n\r\n");
   putText(std::string(47, ' ') + "Code   Stack\r\n");
 }
 
 void writeMapLine(MapKind kind, const std::string& name, int32_t size, int32_t frame) {
   addToMapTotal(kind, size);
   if (!mapOpen()) return;
-  bool marked = publicMode || (kind == MAP_MENU && run.optCExport);
+  bool marked = publicMode || (kind == MAP_MENU && outputSettings.cExport);
   std::string line = MAP_KINDS[kind].label;
   line += marked ? '*' : ' ';
   line += nameColumn(name);
@@ -81,7 +82,7 @@ void writeMapSummary() {
   putText("\r\n" + std::string(25, ' ') + "*** Summary ***\r\n\r\n");
   int32_t sum = 0;
   for (int kind = 0; kind < MAP_KIND_COUNT; ++kind) {
-    bool listed = MAP_KINDS[kind].inSummary || (kind == MAP_CMDMAP && run.internalSource);
+    bool listed = MAP_KINDS[kind].inSummary || (kind == MAP_CMDMAP && internalSource);
     if (!listed) continue;
     sum += totals[kind];
     putText(MAP_KINDS[kind].label + std::string(34, ' ') + formatMessage("%8d\r\n", {totals[kind]}));

@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
-// Little-endian fields of the files the compiler writes and reads back.
-inline void put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-inline void put32(uint8_t* p, uint32_t v) {
-  put16(p, v & 0xFFFF);
-  put16(p + 2, v >> 16);
-}
-inline uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t get32(const uint8_t* p) { return get16(p) | (uint32_t(get16(p + 2)) << 16); }
+#include "format/layout.h"
+
+// What the run asks of its outputs, set before compilation starts.
+struct OutputSettings {
+  bool cExport = false;         // C source instead of a compiled macro file; menus count as public
+  bool debugInfo = false;       // debugger information behind the code
+  bool internalConfig = false;  // an internal source's configuration section is not written
+};
+extern OutputSettings outputSettings;
+// The source has a configuration section whose settings are written.
+extern bool hasConfiguration;
+// The compiled output was opened for writing in this run.
+extern bool outputOpened;
 
 // ---- Compressed text blocks -------------------------------------------------------------
 
@@ -63,8 +65,8 @@ struct DollarText {
 // Fills the 50-byte header: template, entry points of the special units and the section
 // table. Called once no error was counted.
 void completeHeader(const DollarText& text);
-// Writes the compiled macro file to run.outputPath; it survives only once complete.
-void writeCompiledFile(const DollarText& text);
+// Writes the compiled macro file to `path`; it survives only once complete.
+void writeCompiledFile(const DollarText& text, const std::string& path);
 
 // ---- Map file ---------------------------------------------------------------------------
 
@@ -85,7 +87,7 @@ enum MapKind {
 };
 
 // "Map file of: " and the column heads, at the start of compilation.
-void writeMapHeader();
+void writeMapHeader(const std::string& sourcePath);
 // One line (kind, "*" for a public unit, name, size, frame) and `size` added to the kind's
 // total. Without a map file only the total grows, so callers need not test for one.
 void writeMapLine(MapKind kind, const std::string& name, int32_t size, int32_t frame);
@@ -97,24 +99,8 @@ void writeMapSummary();
 
 // ---- Debugger information ---------------------------------------------------------------
 
-// Source files and line records are collected while the source is compiled (line records
-// only with the debugger-information option).
-struct LineRecord {
-  int32_t file;  // source file record, counted from 1
-  int32_t line;
-  int32_t offset;  // code offset
-};
-// A source file was opened: it becomes the current file record.
-void recordSourceFile(const std::string& path, uint16_t date, uint16_t time);
-// The current source file ended: its includer becomes current again (1 when there is none).
-void leaveSourceFile();
-int32_t currentDebugFile();
-void recordLine(int line, int32_t codeOffset);
-// Code bytes were removed: records above `after` move by `delta`.
-void shiftLines(int32_t after, int32_t delta);
-// Code from `from` on was dropped: its line records go with it.
-void dropLines(int32_t from);
-const std::vector<LineRecord>& lineRecords();
+// Source files are recorded by the reader and statement lines by the code buffer; the
+// procedures and variables are collected here.
 
 // Procedure numbers: a procedure body takes the next number and counts it once compiled.
 int32_t nextDebugProc();
@@ -131,6 +117,6 @@ bool writeDebugInfo(int slot);
 
 // ---- C-source export ----------------------------------------------------------------------
 
-// Writes the code section and the key-definition block as the C file run.outputPath and the
-// header file run.headerPath; both survive only once complete.
-void exportCSource();
+// Writes the code section and the key-definition block as the C file `cPath` and the header
+// file `hPath`; both survive only once complete.
+void exportCSource(const std::string& cPath, const std::string& hPath);

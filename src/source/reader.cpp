@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "diag/diag.h"
-#include "driver/driver.h"
-#include "output/output.h"
+#include "files/files.h"
 #include "source/source.h"
 
 namespace {
@@ -13,6 +12,21 @@ namespace {
 // open file and reports "#include error".
 ReaderState ended;
 std::vector<std::string> sourceNames;
+// The debugger's source file records, and the record of the file being read (counted from 1).
+std::vector<SourceFileRecord> fileRecords;
+int32_t currentFileRecord = 0;
+
+void recordSourceFile(const std::string& path, uint16_t date, uint16_t time) {
+  fileRecords.push_back({path, date, time, currentFileRecord});
+  currentFileRecord = int32_t(fileRecords.size());
+}
+
+void leaveSourceFile() {
+  int32_t includer = currentFileRecord >= 1 && size_t(currentFileRecord) <= fileRecords.size()
+                         ? fileRecords[size_t(currentFileRecord) - 1].includer
+                         : 0;
+  currentFileRecord = includer > 0 ? includer : 1;
+}
 
 void popSource() {
   if (files.topSlot <= 0) {
@@ -27,7 +41,7 @@ void popSource() {
   --files.topSlot;
   if (files.topSlot > 0 && files.slots[files.topSlot].reader) {
     reader = files.slots[files.topSlot].reader;
-    run.internalSource = reader->savedInternal;
+    internalSource = reader->savedInternal;
     delete finished;
   } else {
     ended = *finished;
@@ -40,18 +54,20 @@ void popSource() {
     reader = &ended;
     delete finished;
   }
-  if (run.optDebugInfo) leaveSourceFile();
+  if (sourceSettings.debugInfo) leaveSourceFile();
 }
 
 }  // namespace
 
 ReaderState* reader = &ended;
+SourceSettings sourceSettings;
+bool internalSource = true;
 
 int openSource(const std::string& name, int file, int line, int column) {
-  reader->savedInternal = run.internalSource;
+  reader->savedInternal = internalSource;
   int slot = file >= 0 ? openFileAt(name, 'r', file, line, column) : openFile(name, 'r');
   if (slot < 0) return -1;
-  if (run.optDebugInfo) {
+  if (sourceSettings.debugInfo) {
     // The debugger information names the file by its full path and last-write time.
     std::string resolved = name.substr(0, NAME_MAX_CHARS);
     resolveFileName(resolved, resolved, ".s", false);
@@ -74,7 +90,7 @@ int openSource(const std::string& name, int file, int line, int column) {
   tok.startFile = state->fileNumber;
   tok.startLine = 1;
   tok.startColumn = 0;
-  if (!run.optForceInternal) run.internalSource = hasInternalExtension(name);
+  if (!sourceSettings.forceInternal) internalSource = hasInternalExtension(name);
   nextChar();
   return slot;
 }
@@ -162,3 +178,7 @@ const std::string& sourceFileName(int fileNumber) {
 int sourceFileCount() { return int(sourceNames.size()); }
 
 bool sourceOpen() { return reader != &ended; }
+
+int32_t currentDebugFile() { return currentFileRecord; }
+
+const std::vector<SourceFileRecord>& sourceFileRecords() { return fileRecords; }

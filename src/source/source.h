@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---- Source reader ----------------------------------------------------------------
 
@@ -29,6 +30,26 @@ struct ReaderState {
 
 // The state of the file being read (the top of the include stack).
 extern ReaderState* reader;
+
+// How sources are read, set before the main source is opened.
+struct SourceSettings {
+  bool forceInternal = false;  // every source counts as internal, whatever its extension
+  bool debugInfo = false;      // record every source file for the debugger information
+};
+extern SourceSettings sourceSettings;
+// The source being read is internal: by its extension (".si"), or by the setting.
+extern bool internalSource;
+
+// A source file as the debugger information names it: full path and last-write time.
+struct SourceFileRecord {
+  std::string path;
+  uint16_t date;
+  uint16_t time;
+  int32_t includer;  // record number of the file that included it; 0 for the main source
+};
+// The record of the file being read (counted from 1; 0 before the first).
+int32_t currentDebugFile();
+const std::vector<SourceFileRecord>& sourceFileRecords();
 
 // Opens a source file and makes it current. With a position (file >= 0) an open failure
 // is reported there, otherwise at file level. Returns the slot or -1.
@@ -230,11 +251,6 @@ void collectWord(int limit);
 // RAW_LINE_MAX_CHARS characters) into the token text, with its length.
 void readRawLineIntoToken();
 
-// Converts a number: blanks and a sign, then decimal, a "0x" prefix, or an "h" or "b"
-// suffix when radix is 0; otherwise the given radix (2..36, else 10). Reads at most
-// maxChars characters when it is not 0. The number of characters used goes to *consumed.
-int32_t parseNumber(std::string_view text, int radix, int maxChars = 0, int* consumed = nullptr);
-
 // The first character whose class delivers a one-character token code (for messages that
 // name an expected token).
 char tokenCharacter(int code);
@@ -247,12 +263,3 @@ void reportUnknownKeyword();    // 203 with the token text
 // 326 "Unexpected end of file in <what> started at (line,column)", reported at the
 // reader's current line and column in the current token's file.
 void reportEofInside(const char* what, int line, int column);
-
-// ---- Preprocessor ------------------------------------------------------------------
-
-// Defines a constant from the text after "-d" on the command line: Name[=Value].
-void defineFromCommandLine(const std::string& text);
-// Handles a directive; the current token is "#".
-void handleDirective();
-// At the end of the source: reports conditional directives still open.
-void checkConditionalsClosed();

@@ -2,10 +2,8 @@
 // declaration-order list per table.
 #include "symbols/symbols.h"
 
-#include "codegen/codegen.h"
 #include "diag/diag.h"
-#include "driver/driver.h"
-#include "output/output.h"
+#include "format/layout.h"
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
 
@@ -76,7 +74,7 @@ void reportUnusedSymbol(const Symbol* s) {
 }
 
 void recordForDebugger(const Symbol* s, int procNumber) {
-  if (!recordVariableHook || !run.optDebugInfo) return;
+  if (!recordVariableHook) return;
   if (s->kind == SK_DATA && !(s->flags & SF_CONST) && s->type != T_REGISTER)
     recordVariableHook(procNumber, s);
 }
@@ -110,7 +108,7 @@ int compareNames(std::string_view a, std::string_view b) {
 
 Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int file, int line, int column,
                       bool* existed) {
-  if (findBuiltin(name, BUILTIN_COMMANDS))
+  if (findBuiltin(name, BUILTIN_COMMANDS, internalSource))
     reportAt(DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
   if (existed) *existed = false;
   Symbol** link = &table.root;
@@ -144,32 +142,6 @@ Symbol* declareCurrent(int mode) {
     reportAt(DIAG_RESERVED_KEYWORD, tok.startFile, tok.startLine, tok.startColumn, {std::string(name)});
   return declareSymbol(name, (mode & DECLARE_GLOBAL) ? globalTable : localTable, mode, tok.startFile,
                        tok.startLine, tok.startColumn);
-}
-
-Symbol* declareUnit(int32_t kind, int32_t type, bool* existedOut) {
-  std::string name(tok.text, size_t(tok.length));
-  if (tok.code != TK_IDENT) reportAtToken(DIAG_RESERVED_KEYWORD, {name});
-  bool existed = false;
-  Symbol* s = declareSymbol(name, globalTable, DECLARE_GLOBAL | DECLARE_NO_DUPLICATE, tok.startFile,
-                            tok.startLine, tok.startColumn, &existed);
-  if (existed) {
-    if (s->kind != kind || s->type != type) reportAtToken(DIAG_REDECLARATION, {name});
-    if (!forwardMode) {
-      if (s->flags & (SF_DEFINED | SF_ASSIGNED)) reportAtToken(DIAG_DUPLICATE_IDENTIFIER, {name});
-      if (compileContext != CTX_MENU && compileContext != CTX_KEYS)
-        resolveChain(programFixups, s->address, codeBuffer.codePos);
-      s->declFile = tok.startFile;
-      s->declLine = tok.startLine;
-      s->declColumn = tok.startColumn;
-    }
-  } else {
-    s->kind = kind;
-    s->type = type;
-    s->flags = publicMode ? SF_PUBLIC : 0;
-  }
-  if (existedOut) *existedOut = existed;
-  nextToken();
-  return s;
 }
 
 Symbol* findInTable(std::string_view name, SymbolTable& table) {
@@ -270,11 +242,11 @@ void setPredefinedValue(std::string_view name, int32_t value) {
   markingUsed = marking;
 }
 
-void buildPublics(bool withMainEntry) {
+void buildPublics(bool withMainEntry, bool cExport) {
   publics.assign(4, 0);
   publics.reserve(PUBLICS_INITIAL);
   publicsCount = 0;
-  if (!run.optCExport) {
+  if (!cExport) {
     if (withMainEntry) addPublic("++main++", specialUnits[0]->address, PUBLIC_MAIN);
     addPublicsInOrder(globalTable.root);
   }

@@ -10,7 +10,6 @@
 #include "symbols/types.h"
 
 struct SymbolTable;
-struct ArgumentList;
 
 // One declared identifier.
 struct Symbol {
@@ -43,17 +42,6 @@ struct SymbolTable {
   Symbol* last = nullptr;
 };
 
-// A procedure's or built-in command's parameter descriptors (kind, passing mode).
-struct ArgumentDescriptor {
-  int32_t kind;
-  int32_t mode;
-};
-struct ArgumentList {
-  int32_t count = 0;
-  int32_t reserved = 0;
-  std::vector<ArgumentDescriptor> args;
-};
-
 extern SymbolTable globalTable;
 extern SymbolTable localTable;
 extern int compileContext;    // a CompileContext value
@@ -84,7 +72,6 @@ int compareNames(std::string_view a, std::string_view b);
 Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int file, int line, int column,
                       bool* existed = nullptr);
 Symbol* declareCurrent(int mode);
-Symbol* declareUnit(int32_t kind, int32_t type, bool* existed = nullptr);
 Symbol* findInTable(std::string_view name, SymbolTable& table);
 Symbol* lookupSymbol(std::string_view name);
 Symbol* lookupCurrent(bool allowMember);
@@ -98,8 +85,9 @@ void installSpecialUnits();
 void setPredefinedValue(std::string_view name, int32_t value);
 
 // Publics block, built once after compilation. `withMainEntry`: the source compiled any
-// unit heading, key assignment or instruction, so "++main++" leads the list.
-void buildPublics(bool withMainEntry);
+// unit heading, key assignment or instruction, so "++main++" leads the list. A C export
+// has an empty list.
+void buildPublics(bool withMainEntry, bool cExport);
 const std::vector<uint8_t>& publicsBlock();
 
 // Unused-symbol diagnostics over the local table (end of a unit; empties it) or the
@@ -107,5 +95,5 @@ const std::vector<uint8_t>& publicsBlock();
 void reportUnused(bool global);
 
 // Called for every non-constant data symbol (registers excepted) the unused pass walks;
-// the debugger information collects them. procNumber is 0 in the global pass.
+// the debugger information collects them. Null while no debugger information is written. procNumber is 0 in the global pass.
 extern void (*recordVariableHook)(int procNumber, const Symbol* symbol);

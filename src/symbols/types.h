@@ -1,8 +1,10 @@
-// Symbol kinds, type words and symbol flags. Their numbers are written into the
-// debugger information and shared by every subsystem.
+// Symbol kinds, symbol flags and compile contexts. Their numbers are written into the
+// debugger information and shared by every subsystem above the symbol table.
 #pragma once
 
 #include <cstdint>
+
+#include "vocabulary/types.h"
 
 enum SymbolKind : int32_t {
   SK_NONE = 0,
@@ -15,26 +17,6 @@ enum SymbolKind : int32_t {
   SK_DATADEF = 9,
   SK_DATA = 10,
 };
-
-// Type words: the low six bits are the base type; 0x10 (numeric) and 0x20 (string) form
-// the class that every type check compares.
-constexpr int32_t T_NONE = 0;
-constexpr int32_t T_BOOL = 0x11;
-constexpr int32_t T_INT = 0x12;
-constexpr int32_t T_CHAR = 0x24;
-constexpr int32_t T_STR = 0x28;
-constexpr int32_t T_REGISTER = 0x100;
-constexpr int32_t TF_ARRAY = 0x200;
-constexpr int32_t TF_BYREF = 0x400;  // the slot holds an address, not the value
-constexpr int32_t TF_VAR = 0x800;    // assignments go through that address
-constexpr int32_t T_CLASS_MASK = 0x30;
-constexpr int32_t T_NUMERIC = 0x10;
-constexpr int32_t T_STRING = 0x20;
-constexpr int32_t T_BASE_MASK = 0x3F;
-
-inline int32_t typeClass(int32_t type) { return type & T_CLASS_MASK; }
-inline bool isNumericType(int32_t type) { return (type & T_NUMERIC) != 0; }
-inline bool isStringType(int32_t type) { return (type & T_STRING) != 0; }
 
 constexpr int32_t SF_CONST = 0x01;
 constexpr int32_t SF_USED = 0x02;

@@ -4,8 +4,6 @@
 #include <iterator>
 #include <vector>
 
-#include "symbols/symbols.h"
-#include "symbols/types.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {

@@ -3,9 +3,6 @@
 #include <array>
 #include <iterator>
 
-#include "diag/diag.h"
-#include "source/source.h"
-#include "symbols/types.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -737,7 +734,6 @@ int stringNumber(const ConfigVariable* row) {
   if (row->type == T_STR && !(row->flags & CV_FUNCTION))
     for (int n = 0; n < CONFIG_STRING_SLOT_COUNT; ++n)
       if (STRING_SLOTS[n].offset == row->location) return n;
-  reportAtToken(DIAG_INVALID_CONFIG_STRING);
   return -1;
 }
 
@@ -752,15 +748,4 @@ bool valueRange(const ConfigVariable* row, int32_t& minimum, int32_t& maximum) {
   minimum = SLOT_RANGES[n - FIRST_RANGED_SLOT].minimum;
   maximum = SLOT_RANGES[n - FIRST_RANGED_SLOT].maximum;
   return true;
-}
-
-const ConfigVariable* findConfigVariable() {
-  std::string_view name(tok.text, size_t(tok.length));
-  const ConfigVariable* row = findBuiltin(name, BUILTIN_CONFIG);
-  if (!row) {
-    reportAtToken(DIAG_CONFIG_VARIABLE_EXPECTED);
-    return nullptr;
-  }
-  if (row->advice) reportAtToken(DIAG_NOT_USED_WIN32, {std::string(name), row->advice});
-  return row;
 }

@@ -1,6 +1,5 @@
 // The name index of the built-in commands and configuration variables and the lookup
 // that every other part uses to find them.
-#include "driver/driver.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -66,10 +65,10 @@ int findRow(const NameIndex<ROWS>& index, std::string_view name) {
 }
 
 template <typename Row>
-const Row* visibleRow(std::span<const Row> rows, int index) {
+const Row* visibleRow(std::span<const Row> rows, int index, bool internal) {
   if (index < 0) return nullptr;
   const Row& row = rows[index];
-  if (row.internalOnly && !run.internalSource) return nullptr;
+  if (row.internalOnly && !internal) return nullptr;
   return &row;
 }
 
@@ -80,10 +79,10 @@ void buildBuiltinIndex() {
   buildIndex(configIndexTable, configVariables());
 }
 
-const BuiltinCommand* findBuiltin(std::string_view name, CommandTableTag) {
-  return visibleRow(builtinCommands(), findRow(commandIndexTable, name));
+const BuiltinCommand* findBuiltin(std::string_view name, CommandTableTag, bool internal) {
+  return visibleRow(builtinCommands(), findRow(commandIndexTable, name), internal);
 }
 
-const ConfigVariable* findBuiltin(std::string_view name, ConfigTableTag) {
-  return visibleRow(configVariables(), findRow(configIndexTable, name));
+const ConfigVariable* findBuiltin(std::string_view name, ConfigTableTag, bool internal) {
+  return visibleRow(configVariables(), findRow(configIndexTable, name), internal);
 }

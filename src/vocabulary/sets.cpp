@@ -1,5 +1,4 @@
 // Character sets and tab sets: 256 bits in 32 bytes, built from their texts.
-#include "source/source.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {

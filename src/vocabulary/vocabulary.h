@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-struct ArgumentList;
+#include "vocabulary/types.h"
 
 // ---- Built-in commands ------------------------------------------------------------
 
@@ -121,17 +121,12 @@ std::span<const ConfigVariable> configVariables();
 // StartupVideoMode; -1 for a variable without an integer slot (no storage, a function
 // form or a string).
 int slotNumber(const ConfigVariable* row);
-// The string number (0..24) of a string variable; any other variable is an internal
-// error: fatal 347 "Invalid config string" at the current token (-1 if that returns).
+// The string number (0..24) of a string variable; -1 for any other variable.
 int stringNumber(const ConfigVariable* row);
 // The values the configuration section accepts: 0..1 for booleans, the range table for
 // the slots 115 to 165 (minimum signed, maximum read as unsigned 16-bit). False when the
 // variable has no range.
 bool valueRange(const ConfigVariable* row, int32_t& minimum, int32_t& maximum);
-// The configuration variable named by the current token (findBuiltin): an unknown name is
-// fatal 336 "configuration variable expected" (null if that returns); a variable with an
-// advice text draws warning 108 and is still returned. The token is not consumed.
-const ConfigVariable* findConfigVariable();
 
 // ---- Built-in names and lookup ----------------------------------------------------
 
@@ -144,9 +139,9 @@ inline constexpr ConfigTableTag BUILTIN_CONFIG{};
 // Builds the lower-cased names and the first-letter index of both tables; once at start-up.
 void buildBuiltinIndex();
 // The row named `name` (letter case ignored), or null. A name that begins with "_" is
-// never a built-in; an internal-only row counts only while run.internalSource is set.
-const BuiltinCommand* findBuiltin(std::string_view name, CommandTableTag);
-const ConfigVariable* findBuiltin(std::string_view name, ConfigTableTag);
+// never a built-in; an internal-only row counts only for an internal source.
+const BuiltinCommand* findBuiltin(std::string_view name, CommandTableTag, bool internal);
+const ConfigVariable* findBuiltin(std::string_view name, ConfigTableTag, bool internal);
 
 // ---- Key names and key codes ------------------------------------------------------
 
@@ -178,11 +173,6 @@ struct KeyParse {
 // Turns a key text (the words between the angle brackets) into a key code and status.
 KeyParse parseKeyText(std::string_view text);
 
-// Converts a key text with diagnostics: the constant fallback, error 213 at the current
-// token, note 5 for a number that has a name. Returns success; the code is KEY_NONE on
-// failure. `reported` (optional) is set when error 213 was reported: the caller then
-// advances past the key token.
-bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported = nullptr);
 
 struct KeyName {
   std::string text;
@@ -222,3 +212,10 @@ constexpr int PREDEFINED_CONSTANT_COUNT = 432;
 // the rest compared case-insensitively with the table; the first match gives the value.
 // False (value untouched) when no row matches.
 bool findPredefinedConstant(std::string_view tokenText, int32_t& value);
+
+// ---- Number texts -----------------------------------------------------------------
+
+// Converts a number: blanks and a sign, then decimal, a "0x" prefix, or an "h" or "b"
+// suffix when radix is 0; otherwise the given radix (2..36, else 10). Reads at most
+// maxChars characters when it is not 0. The number of characters used goes to *consumed.
+int32_t parseNumber(std::string_view text, int radix, int maxChars = 0, int* consumed = nullptr);

@@ -89,7 +89,7 @@ class Calls : public ::testing::Test {
   Bytes compileCalls(const std::string& text) {
     open(text);
     while (tok.code != TK_EOF) {
-      const BuiltinCommand* row = findBuiltin(std::string(tok.text, size_t(tok.length)), BUILTIN_COMMANDS);
+      const BuiltinCommand* row = findBuiltin(std::string(tok.text, size_t(tok.length)), BUILTIN_COMMANDS, internalSource);
       if (row) compileBuiltinCall(row);
       else compileCommand();
     }

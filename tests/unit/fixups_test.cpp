@@ -13,12 +13,8 @@ namespace {
 using Bytes = std::vector<int>;
 constexpr int FILL = OP_DUP;  // any one-byte instruction
 
-// The last move of the debugger line records.
-struct ShiftRecord {
-  int calls;
-  int32_t after, delta;
-} shifts;
-void recordShift(int32_t after, int32_t delta) { shifts = {shifts.calls + 1, after, delta}; }
+// The offset of the last debugger line record.
+int32_t lastLineOffset() { return lineRecords().empty() ? -1 : lineRecords().back().offset; }
 
 class FixupTest : public ::testing::Test {
  protected:
@@ -29,10 +25,9 @@ class FixupTest : public ::testing::Test {
     resetProgramTable();
     compileContext = CTX_PROC;
     valueContext = false;
-    shiftLineRecordsHook = nullptr;
-    shifts = {};
+    lineRecording = true;
   }
-  void TearDown() override { shiftLineRecordsHook = nullptr; }
+  void TearDown() override { lineRecording = false; }
 
   static void fill(int n) {
     for (int i = 0; i < n; ++i) emitOp(FILL);
@@ -207,10 +202,9 @@ TEST_F(FixupTest, ShorteningVisitsEachJumpOnceInTableOrder) {
 }
 
 TEST_F(FixupTest, ShorteningMovesRecordedPositionsInBothTables) {
-  shiftLineRecordsHook = recordShift;
-
   beginUnitAt(3);
   int32_t over = emitJump(OP_JZ, -1, false);
+  addLineRecord(1, 1, codeBuffer.codePos);  // a statement after the jump
   emitOp(OP_CALL);
   int32_t proc = addProgramFixup(codeBuffer.codePos, -1);
   emitWord(proc);
@@ -222,9 +216,7 @@ TEST_F(FixupTest, ShorteningMovesRecordedPositionsInBothTables) {
   EXPECT_EQ(emitted(3), (Bytes{OP_JZS, 4, OP_CALL, 0xFC, 0xFF, OP_RET}));
   EXPECT_EQ(programFixups.entries[0].origin, 6);
   EXPECT_EQ(unitFixups.entries[1].dest, loopHead - 1);
-  EXPECT_EQ(shifts.calls, 1);
-  EXPECT_EQ(shifts.after, 4);
-  EXPECT_EQ(shifts.delta, -1);
+  EXPECT_EQ(lastLineOffset(), 5);  // moved down with the code behind the short jump
 
   // The procedure is placed later; its address is patched at the shifted operand.
   resolveChain(programFixups, proc, 0x0102);
@@ -233,11 +225,10 @@ TEST_F(FixupTest, ShorteningMovesRecordedPositionsInBothTables) {
 }
 
 TEST_F(FixupTest, RemovingAnEmptyFrameShiftsPendingProgramEntries) {
-  shiftLineRecordsHook = recordShift;
-
   // proc P: FRAME 0; loop: CALL Later; endloop; RET. The frame turns out empty.
   beginUnitAt(10);
   emitInstruction(OP_FRAME, 0);
+  addLineRecord(1, 1, codeBuffer.codePos);
   int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
   emitOp(OP_CALL);
   int32_t later = addProgramFixup(codeBuffer.codePos, -1);
@@ -248,8 +239,7 @@ TEST_F(FixupTest, RemovingAnEmptyFrameShiftsPendingProgramEntries) {
   EXPECT_EQ(emitted(10), (Bytes{OP_FRAME, 0, 0, OP_CALL, 0xFC, 0xFF, OP_JMPS, 0xFC, OP_RET}));
 
   removeCode(codeBuffer.unitStart, 3);
-  EXPECT_EQ(shifts.after, 10);
-  EXPECT_EQ(shifts.delta, -3);
+  EXPECT_EQ(lastLineOffset(), 10);
   EXPECT_EQ(codeBuffer.codePos, 16);
   EXPECT_EQ(programFixups.entries[0].origin, 11);
   EXPECT_EQ(unitFixups.entries[0].dest, 10);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "source/source.h"
-#include "symbols/hash.h"
+#include "source/hash.h"
 
 namespace {
 

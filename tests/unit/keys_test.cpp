@@ -6,6 +6,7 @@
 #include "diag/diag.h"
 #include "symbols/symbols.h"
 #include "symbols/types.h"
+#include "language/language.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // parseNumber: every notation, the radix and length arguments, and how much is consumed.
 #include <gtest/gtest.h>
 
-#include "source/source.h"
+#include "vocabulary/vocabulary.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "source/source.h"
 #include "symbols/symbols.h"
 #include "symbols/types.h"
+#include "language/language.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -371,58 +372,58 @@ class BuiltinLookup : public ::testing::Test {
  protected:
   void SetUp() override {
     buildBuiltinIndex();
-    savedInternal = run.internalSource;
+    savedInternal = internalSource;
   }
-  void TearDown() override { run.internalSource = savedInternal; }
+  void TearDown() override { internalSource = savedInternal; }
   bool savedInternal = true;
 };
 
 TEST_F(BuiltinLookup, NamesIgnoreCaseButNotUnderscoresOrPlus) {
-  run.internalSource = false;
-  const BuiltinCommand* addLine = findBuiltin("AddLine", BUILTIN_COMMANDS);
+  internalSource = false;
+  const BuiltinCommand* addLine = findBuiltin("AddLine", BUILTIN_COMMANDS, internalSource);
   ASSERT_NE(addLine, nullptr);
   EXPECT_STREQ(addLine->name, "AddLine");
-  EXPECT_EQ(findBuiltin("addline", BUILTIN_COMMANDS), addLine);
-  EXPECT_EQ(findBuiltin("ADDLINE", BUILTIN_COMMANDS), addLine);
-  EXPECT_STREQ(findBuiltin("addline+", BUILTIN_COMMANDS)->name, "AddLine+");
-  EXPECT_EQ(findBuiltin("_AddLine", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("AddLine_", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("AbandonEditor+", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("AddLin", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("+", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("2AddLine", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin(std::string(300, 'a'), BUILTIN_COMMANDS), nullptr);
-  const BuiltinCommand* addr = findBuiltin("ADDR", BUILTIN_COMMANDS);
-  const BuiltinCommand* slash = findBuiltin("addtrailingslash", BUILTIN_COMMANDS);
+  EXPECT_EQ(findBuiltin("addline", BUILTIN_COMMANDS, internalSource), addLine);
+  EXPECT_EQ(findBuiltin("ADDLINE", BUILTIN_COMMANDS, internalSource), addLine);
+  EXPECT_STREQ(findBuiltin("addline+", BUILTIN_COMMANDS, internalSource)->name, "AddLine+");
+  EXPECT_EQ(findBuiltin("_AddLine", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("AddLine_", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("AbandonEditor+", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("AddLin", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("+", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("2AddLine", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin(std::string(300, 'a'), BUILTIN_COMMANDS, internalSource), nullptr);
+  const BuiltinCommand* addr = findBuiltin("ADDR", BUILTIN_COMMANDS, internalSource);
+  const BuiltinCommand* slash = findBuiltin("addtrailingslash", BUILTIN_COMMANDS, internalSource);
   ASSERT_TRUE(addr && slash);
   EXPECT_STREQ(addr->name, "Addr");
   EXPECT_STREQ(slash->name, "AddTrailingSlash");
-  EXPECT_STREQ(findBuiltin("zoomwindow", BUILTIN_COMMANDS)->name, "ZoomWindow");
-  EXPECT_STREQ(findBuiltin("ISAUTOLOADED2", BUILTIN_COMMANDS)->name, "isAutoLoaded2");
+  EXPECT_STREQ(findBuiltin("zoomwindow", BUILTIN_COMMANDS, internalSource)->name, "ZoomWindow");
+  EXPECT_STREQ(findBuiltin("ISAUTOLOADED2", BUILTIN_COMMANDS, internalSource)->name, "isAutoLoaded2");
 }
 
 TEST_F(BuiltinLookup, InternalOnlyRowsNeedAnInternalSource) {
-  run.internalSource = false;
-  EXPECT_EQ(findBuiltin("AddrPageSize", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("QueryInt", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("PathToExe", BUILTIN_CONFIG), nullptr);
-  EXPECT_NE(findBuiltin("Query", BUILTIN_COMMANDS), nullptr);
-  run.internalSource = true;
-  EXPECT_STREQ(findBuiltin("addrpagesize", BUILTIN_COMMANDS)->name, "AddrPageSize");
-  EXPECT_STREQ(findBuiltin("QueryInt", BUILTIN_COMMANDS)->name, "QueryInt");
-  EXPECT_STREQ(findBuiltin("pathtoexe", BUILTIN_CONFIG)->name, "PathToExe");
+  internalSource = false;
+  EXPECT_EQ(findBuiltin("AddrPageSize", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("QueryInt", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("PathToExe", BUILTIN_CONFIG, internalSource), nullptr);
+  EXPECT_NE(findBuiltin("Query", BUILTIN_COMMANDS, internalSource), nullptr);
+  internalSource = true;
+  EXPECT_STREQ(findBuiltin("addrpagesize", BUILTIN_COMMANDS, internalSource)->name, "AddrPageSize");
+  EXPECT_STREQ(findBuiltin("QueryInt", BUILTIN_COMMANDS, internalSource)->name, "QueryInt");
+  EXPECT_STREQ(findBuiltin("pathtoexe", BUILTIN_CONFIG, internalSource)->name, "PathToExe");
 }
 
 // Each table's index finds every one of its rows, and no name of the other table.
 TEST_F(BuiltinLookup, EveryRowIsFoundInItsOwnTable) {
-  run.internalSource = true;
+  internalSource = true;
   for (const BuiltinCommand& row : builtinCommands())
-    EXPECT_EQ(findBuiltin(row.name, BUILTIN_COMMANDS), &row);
-  for (const ConfigVariable& row : configVariables()) EXPECT_EQ(findBuiltin(row.name, BUILTIN_CONFIG), &row);
-  EXPECT_EQ(findBuiltin("TabWidth", BUILTIN_COMMANDS), nullptr);
-  EXPECT_EQ(findBuiltin("AddLine", BUILTIN_CONFIG), nullptr);
-  EXPECT_STREQ(findBuiltin("TABWIDTH", BUILTIN_CONFIG)->name, "TabWidth");
+    EXPECT_EQ(findBuiltin(row.name, BUILTIN_COMMANDS, internalSource), &row);
+  for (const ConfigVariable& row : configVariables()) EXPECT_EQ(findBuiltin(row.name, BUILTIN_CONFIG, internalSource), &row);
+  EXPECT_EQ(findBuiltin("TabWidth", BUILTIN_COMMANDS, internalSource), nullptr);
+  EXPECT_EQ(findBuiltin("AddLine", BUILTIN_CONFIG, internalSource), nullptr);
+  EXPECT_STREQ(findBuiltin("TABWIDTH", BUILTIN_CONFIG, internalSource)->name, "TabWidth");
 }
 
 // ---- Configuration variables ------------------------------------------------------
@@ -650,8 +651,8 @@ TEST(ConfigVariables, StringNumberOfAVariableWithoutStringSlotIsFatal) {
   diagHooks.exitRoutine = throwOnExit;
   diagHooks.tokenPosition = tokenAt;
   testing::internal::CaptureStdout();
-  EXPECT_THROW(stringNumber(variable("SwapPath")), RunEnded);
-  EXPECT_THROW(stringNumber(variable("TabWidth")), RunEnded);
+  EXPECT_THROW(configStringNumber(variable("SwapPath")), RunEnded);
+  EXPECT_THROW(configStringNumber(variable("TabWidth")), RunEnded);
   std::string output = testing::internal::GetCapturedStdout();
   diagHooks = saved;
   diag = DiagState();
@@ -673,7 +674,7 @@ TEST(ConfigVariables, FindConfigVariableReportsUnknownAndUnusedNames) {
   diagHooks.exitRoutine = throwOnExit;
   diagHooks.tokenPosition = tokenAt;
   buildBuiltinIndex();
-  run.internalSource = false;
+  internalSource = false;
   testing::internal::CaptureStdout();
   setToken("tabwidth");
   const ConfigVariable* tabWidth = findConfigVariable();
@@ -684,7 +685,7 @@ TEST(ConfigVariables, FindConfigVariableReportsUnknownAndUnusedNames) {
   setToken("PathToExe");
   EXPECT_THROW(findConfigVariable(), RunEnded);
   std::string output = testing::internal::GetCapturedStdout();
-  run.internalSource = true;
+  internalSource = true;
   diagHooks = saved;
   diag = DiagState();
   EXPECT_EQ(tabWidth, variable("TabWidth"));

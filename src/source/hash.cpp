@@ -1,6 +1,6 @@
 // The chained hash table: djb2 hashing, chains linked at their head, and a resize check
 // every few operations that doubles or halves the bucket array.
-#include "symbols/hash.h"
+#include "source/hash.h"
 
 #include <cstdio>
 #include <cstdlib>

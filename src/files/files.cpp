@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "platform/platform.h"
 
 FileTable files;

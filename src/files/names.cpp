@@ -2,7 +2,7 @@
 // spelling under which the file system reports an existing file.
 #include <algorithm>
 
-#include "driver/driver.h"
+#include "files/files.h"
 #include "platform/platform.h"
 
 namespace {

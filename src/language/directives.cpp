@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 #include "language/language.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
+#include "vocabulary/vocabulary.h"
 
 namespace {
 
