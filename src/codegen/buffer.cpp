@@ -20,7 +20,7 @@ constexpr int32_t APPEND_TARGET_LENGTH = 255;
 // True when n more bytes fit; otherwise reports "Macro too long".
 bool haveRoom(int32_t n) {
   if (codeBuffer.codePos <= codeBuffer.codeCapacity - n) return true;
-  reportAtToken(DIAG_MACRO_TOO_LONG);
+  reportAtToken(diag, DIAG_MACRO_TOO_LONG);
   return false;
 }
 
@@ -44,7 +44,7 @@ bool isCharType(int32_t type) { return (type & T_BASE_MASK) == T_CHAR; }
 std::unique_ptr<uint8_t[]> allocHalving(int32_t& size) {
   for (;;) {
     if (size <= ALLOC_HALVING_FLOOR) {
-      reportAtToken(DIAG_OUT_OF_MEMORY);
+      reportAtToken(diag, DIAG_OUT_OF_MEMORY);
       size = 0;
       return nullptr;
     }
@@ -85,7 +85,7 @@ void emitWord(int32_t v) {
 
 void emitWordChecked(int32_t v) {
   if (v > 0xFFFF) {
-    reportAtToken(DIAG_MACRO_TOO_LONG);
+    reportAtToken(diag, DIAG_MACRO_TOO_LONG);
     return;
   }
   emitWord(v);
@@ -106,7 +106,7 @@ void emitBytes(const uint8_t* p, int32_t n) {
 
 void patchByte(int32_t pos, int32_t v) {
   if (pos < 0 || pos >= codeBuffer.codePos) {
-    reportInternal(DIAG_FIXUP_ERROR);
+    reportInternal(diag, DIAG_FIXUP_ERROR);
     return;
   }
   codeBuffer.codeBytes[pos] = uint8_t(v);
@@ -170,7 +170,7 @@ void truncateCode(int32_t pos) {
 void removeCode(int32_t pos, int32_t n) {
   if (n <= 0) return;
   if (pos < 0 || pos + n > codeBuffer.codePos) {
-    reportInternal(DIAG_FIXUP_ERROR);
+    reportInternal(diag, DIAG_FIXUP_ERROR);
     return;
   }
   uint8_t* bytes = codeBuffer.codeBytes.get();

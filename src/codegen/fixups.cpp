@@ -47,7 +47,7 @@ int shortForm(int32_t code) {
   }
 }
 
-void reportAtEntry(DiagId id, const Fixup& f) { reportAt(id, f.srcFile, f.srcLine, f.srcColumn); }
+void reportAtEntry(DiagId id, const Fixup& f) { reportAt(diag, id, f.srcFile, f.srcLine, f.srcColumn); }
 
 bool isPatchable(const Fixup& f) { return f.active && f.origin != -1; }
 
@@ -60,7 +60,7 @@ void checkEntries(const FixupTable& table) {
   int32_t prev = 0;
   for (const Fixup& f : table.entries) {
     if (isPatchable(f) && (f.origin < prev || f.dest < 0))
-      reportInFile(DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
+      reportInFile(diag, DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
     prev = f.origin;
   }
 }
@@ -122,7 +122,7 @@ void patchRelative(int32_t oldEnd) {
   }
   int32_t rest = codeBuffer.unitSize + unitStart - w;
   if (rest < 0 || r + rest > oldEnd) {
-    reportInternal(DIAG_FIXUP_ERROR);
+    reportInternal(diag, DIAG_FIXUP_ERROR);
     return;
   }
   std::memmove(bytes + w, bytes + r, size_t(rest));
@@ -134,7 +134,7 @@ void patchAbsolute() {
   for (const Fixup& f : programFixups.entries) {
     if (!isPatchable(f)) continue;
     if (f.origin < 0 || f.origin + 2 > codeBuffer.codePos) {
-      reportInFile(DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
+      reportInFile(diag, DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
       continue;
     }
     codeBuffer.codeBytes[f.origin] = uint8_t(f.dest);
@@ -152,7 +152,7 @@ void resetTable(FixupTable& table) {
 
 int32_t newChain(FixupTable& table) {
   if (table.nextChain == INT32_MIN) {
-    reportAtToken(DIAG_FIXUP_OVERFLOW);
+    reportAtToken(diag, DIAG_FIXUP_OVERFLOW);
     return table.nextChain;
   }
   return --table.nextChain;
@@ -166,7 +166,7 @@ int32_t addFixup(FixupTable& table, int32_t kind, int32_t origin, int32_t dest) 
     table.entries.reserve(table.entries.capacity() + FIXUP_GROWTH);
   if (dest == -1) dest = newChain(table);
   Fixup f{1, kind, origin, dest, 0, 0, 0};
-  if (diagHooks.tokenPosition) diagHooks.tokenPosition(f.srcFile, f.srcLine, f.srcColumn);
+  if (diag.tokenPosition) diag.tokenPosition(f.srcFile, f.srcLine, f.srcColumn);
   table.entries.push_back(f);
   return dest;
 }
@@ -207,7 +207,7 @@ void dropEntriesInside(FixupTable& table, int32_t lo, int32_t hi) {
 void dropLastFixup() {
   FixupTable& table = jumpTable();
   if (table.entries.empty()) {
-    reportInternal(DIAG_FIXUP_ERROR);
+    reportInternal(diag, DIAG_FIXUP_ERROR);
     return;
   }
   table.entries.pop_back();
@@ -229,7 +229,7 @@ void discardUnitCode() {
 
 int32_t emitJump(int op, int32_t target, bool fold) {
   if (target > 0 && std::llabs(int64_t(target) - codeBuffer.codePos) > JUMP_RANGE)
-    reportAtToken(DIAG_JUMP_RANGE);
+    reportAtToken(diag, DIAG_JUMP_RANGE);
   FixupTable& table = jumpTable();
   if (valueContext) {
     emitOp(op);

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-DiagState diag;
-DiagHooks diagHooks;
 
 namespace {
 
@@ -174,18 +172,20 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-void produceBanner() {
-  if (diag.bannerShown) return;
-  diag.bannerShown = true;
-  if (diagHooks.bannerText) {
-    std::string banner = diagHooks.bannerText();
-    std::fwrite(banner.data(), 1, banner.size(), stdout);
+void produceBanner(Diag& d) {
+  if (d.bannerShown) return;
+  d.bannerShown = true;
+  if (d.bannerText) {
+    std::string banner = d.bannerText();
+    if (d.console) d.console->write(banner);
+    else std::fwrite(banner.data(), 1, banner.size(), stdout);
   }
 }
 
-void write(std::string_view text) {
-  produceBanner();
-  std::fwrite(text.data(), 1, text.size(), stdout);
+void write(Diag& d, std::string_view text) {
+  produceBanner(d);
+  if (d.console) d.console->write(text);
+  else std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 std::string unsignedText(uint32_t v, int base) {
@@ -269,35 +269,44 @@ std::string formatMessage(std::string_view format, std::initializer_list<FmtArg>
   return out;
 }
 
-void printText(std::string_view text) { write(text); }
-void printChar(char c) { write(std::string_view(&c, 1)); }
-void printNewLine() { write("\n"); }
-void printPlainLine(std::string_view text) {
-  printText(text);
-  printNewLine();
+Diag diag;
+
+void stopRun(Diag& d) {
+  if (!d.stopping) throw RunStopped();
 }
-void printMessage(std::string_view text) {
-  if (diag.progressLineOpen) {
-    diag.progressLineOpen = false;
-    write("\n");
+
+void printText(Diag& d, std::string_view text) { write(d, text); }
+void printChar(Diag& d, char c) { write(d, std::string_view(&c, 1)); }
+void printNewLine(Diag& d) { write(d, "\n"); }
+void printPlainLine(Diag& d, std::string_view text) {
+  printText(d, text);
+  printNewLine(d);
+}
+void printMessage(Diag& d, std::string_view text) {
+  if (d.progressLineOpen) {
+    d.progressLineOpen = false;
+    write(d, "\n");
   }
-  printText(text);
+  printText(d, text);
 }
-void printMessageLine(std::string_view text) {
-  printMessage(text);
-  printNewLine();
+void printMessageLine(Diag& d, std::string_view text) {
+  printMessage(d, text);
+  printNewLine(d);
 }
-void printProgressDot() {
-  write(".");
-  diag.progressLineOpen = true;
+void printProgressDot(Diag& d) {
+  write(d, ".");
+  d.progressLineOpen = true;
 }
-void printFileHeader(int fileNumber) {
-  printMessage("File: ");
-  printText(diagHooks.fileName ? diagHooks.fileName(fileNumber) : std::string());
-  diag.progressLineOpen = true;
-  diag.lastReportedFile = fileNumber;
+void printFileHeader(Diag& d, int fileNumber) {
+  printMessage(d, "File: ");
+  printText(d, d.fileName ? d.fileName(fileNumber) : std::string());
+  d.progressLineOpen = true;
+  d.lastReportedFile = fileNumber;
 }
-void flushOutput() { std::fflush(stdout); }
+void flushOutput(Diag& d) {
+  if (d.console) d.console->flush();
+  else std::fflush(stdout);
+}
 
 int warningIndexOfCode(int code) {
   for (const WarningRow* r = WARNING_TABLE; r->index; ++r)
@@ -311,13 +320,13 @@ int warningIndexOfName(std::string_view name) {
   return 0;
 }
 
-void report(int code, int file, int line, int column, std::string_view text) {
+void report(Diag& d, int code, int file, int line, int column, std::string_view text) {
   if (code < 200) {
     int index = warningIndexOfCode(code);
-    if (index == 0) reportInternal(DIAG_WARNING_INDEX);
-    if (diag.warningDisabled[index]) return;
+    if (index == 0) reportInternal(d, DIAG_WARNING_INDEX);
+    if (d.warningDisabled[index]) return;
   }
-  if (file != diag.lastReportedFile) printFileHeader(file);
+  if (file != d.lastReportedFile) printFileHeader(d, file);
 
   const char* label;
   int category, number;
@@ -325,7 +334,7 @@ void report(int code, int file, int line, int column, std::string_view text) {
     label = "Note   ";
     category = 0;
     number = code;
-  } else if (code < 200 || diag.reportMode == 1) {
+  } else if (code < 200 || d.reportMode == 1) {
     label = "Warning";
     category = 1;
     number = code + 1000;
@@ -334,37 +343,37 @@ void report(int code, int file, int line, int column, std::string_view text) {
     category = 2;
     number = code + 2000;
   }
-  if (category > diag.worstCategory) diag.worstCategory = category;
-  printMessage(formatMessage("%s %04d ", {label, number}));
+  if (category > d.worstCategory) d.worstCategory = category;
+  printMessage(d, formatMessage("%s %04d ", {label, number}));
 
   std::string position = formatMessage(" (%d,%d)", {line, column});
   position.resize(POSITION_FIELD, ' ');
-  printText(position);
-  printPlainLine(text);
-  diag.progressLineOpen = false;
+  printText(d, position);
+  printPlainLine(d, text);
+  d.progressLineOpen = false;
 
-  if (diag.messageCount >= 256) {
-    printPlainLine("Too many warnings/errors");
+  if (d.messageCount >= 256) {
+    printPlainLine(d, "Too many warnings/errors");
     code = DIAG_CODE_TOO_MANY;
   }
-  if (code >= 300 && diag.reportMode == 2 && diagHooks.exitRoutine) diagHooks.exitRoutine();
-  if (code >= 200) ++diag.errorCount;
-  ++diag.messageCount;
+  if (code >= 300 && d.reportMode == 2) stopRun(d);
+  if (code >= 200) ++d.errorCount;
+  ++d.messageCount;
 }
 
-void reportAt(DiagId id, int file, int line, int column, std::initializer_list<FmtArg> args) {
+void reportAt(Diag& d, DiagId id, int file, int line, int column, std::initializer_list<FmtArg> args) {
   const DiagRow& row = DIAG_TABLE[id];
-  report(row.code, file, line, column, formatMessage(row.text, args));
+  report(d, row.code, file, line, column, formatMessage(row.text, args));
 }
 
-void reportAtToken(DiagId id, std::initializer_list<FmtArg> args) {
+void reportAtToken(Diag& d, DiagId id, std::initializer_list<FmtArg> args) {
   int file = 0, line = 0, column = 0;
-  if (diagHooks.tokenPosition) diagHooks.tokenPosition(file, line, column);
-  reportAt(id, file, line, column, args);
+  if (d.tokenPosition) d.tokenPosition(file, line, column);
+  reportAt(d, id, file, line, column, args);
 }
 
-void reportInFile(DiagId id, std::initializer_list<FmtArg> args) {
-  reportAt(id, diag.lastReportedFile, 0, 0, args);
+void reportInFile(Diag& d, DiagId id, std::initializer_list<FmtArg> args) {
+  reportAt(d, id, d.lastReportedFile, 0, 0, args);
 }
 
-void reportInternal(DiagId id, std::initializer_list<FmtArg> args) { reportAtToken(id, args); }
+void reportInternal(Diag& d, DiagId id, std::initializer_list<FmtArg> args) { reportAtToken(d, id, args); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -168,7 +169,29 @@ const DiagRow& diagRow(DiagId id);
 constexpr int DIAG_CODE_TOO_MANY = 324;
 constexpr int WARNING_SLOTS = 18;  // warningDisabled is indexed by warning index 0..17
 
-struct DiagState {
+// Where a run's lines go and where its answers come from: standard output and input for the
+// command line, anything a caller of the library provides.
+struct Console {
+  virtual ~Console() = default;
+  virtual void write(std::string_view text) = 0;
+  virtual void flush() {}
+  // One line of input without its line end; false at the end of the input.
+  virtual bool readLine(std::string& line) {
+    line.clear();
+    return false;
+  }
+  // True when a person may be asked (a terminal).
+  virtual bool isTerminal() const { return false; }
+};
+
+// Thrown by a fatal report to end the run; the run's entry point catches it and runs the
+// exit routine. It carries nothing: the report has been made.
+struct RunStopped {};
+
+// The diagnostics of a run: counters, the worst category, the switched-off warnings, and
+// what the reporter needs from higher layers.
+struct Diag {
+  Console* console = nullptr;
   int reportMode = 2;  // 2 normal, 1 downgraded (burn-in): errors shown as warnings
   int errorCount = 0;
   int messageCount = 0;
@@ -176,37 +199,41 @@ struct DiagState {
   int lastReportedFile = 0;
   bool progressLineOpen = false;
   bool bannerShown = false;
+  bool stopping = false;  // the exit routine runs: a fatal report no longer stops the run
   bool warningDisabled[WARNING_SLOTS] = {};
-};
-extern DiagState diag;
 
-// Services of higher layers that the reporter needs, installed at start-up.
-struct DiagHooks {
-  void (*tokenPosition)(int& file, int& line, int& column) = nullptr;
-  std::string (*fileName)(int fileNumber) = nullptr;
-  std::string (*bannerText)() = nullptr;  // empty when no banner is printed
-  void (*exitRoutine)() = nullptr;        // runs the exit routine; ends the process
+  // Installed by the run. The position of the current token; the name of a source file
+  // by its number; the banner (empty when none is printed).
+  std::function<void(int& file, int& line, int& column)> tokenPosition;
+  std::function<std::string(int fileNumber)> fileName;
+  std::function<std::string()> bannerText;
 };
-extern DiagHooks diagHooks;
+
+// The diagnostics of the one run of this process.
+extern Diag diag;
+
+// Ends the run from anywhere below its entry point (see RunStopped). While the exit
+// routine runs, it returns instead.
+void stopRun(Diag& d);
 
 // Console output; each call first produces the banner if it has not been shown.
-void printText(std::string_view text);
-void printChar(char c);
-void printNewLine();
-void printPlainLine(std::string_view text);
-void printMessage(std::string_view text);
-void printMessageLine(std::string_view text);
-void printProgressDot();
-void printFileHeader(int fileNumber);
-void flushOutput();
+void printText(Diag& d, std::string_view text);
+void printChar(Diag& d, char c);
+void printNewLine(Diag& d);
+void printPlainLine(Diag& d, std::string_view text);
+void printMessage(Diag& d, std::string_view text);
+void printMessageLine(Diag& d, std::string_view text);
+void printProgressDot(Diag& d);
+void printFileHeader(Diag& d, int fileNumber);
+void flushOutput(Diag& d);
 
 // Warning table lookups: the index into warningDisabled, 0 when there is no row.
 int warningIndexOfCode(int code);
 int warningIndexOfName(std::string_view name);
 
 // Reporting. Codes of 300 and up end the run in normal mode.
-void report(int code, int file, int line, int column, std::string_view text);
-void reportAt(DiagId id, int file, int line, int column, std::initializer_list<FmtArg> args = {});
-void reportAtToken(DiagId id, std::initializer_list<FmtArg> args = {});
-void reportInFile(DiagId id, std::initializer_list<FmtArg> args = {});
-void reportInternal(DiagId id, std::initializer_list<FmtArg> args = {});
+void report(Diag& d, int code, int file, int line, int column, std::string_view text);
+void reportAt(Diag& d, DiagId id, int file, int line, int column, std::initializer_list<FmtArg> args = {});
+void reportAtToken(Diag& d, DiagId id, std::initializer_list<FmtArg> args = {});
+void reportInFile(Diag& d, DiagId id, std::initializer_list<FmtArg> args = {});
+void reportInternal(Diag& d, DiagId id, std::initializer_list<FmtArg> args = {});

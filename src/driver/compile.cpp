@@ -35,7 +35,7 @@ void writeDebugInfoFile() {
   int slot = createFile(path, 'w');
   if (slot >= 0) {
     setDeleteOnClose(slot, true);
-    printMessageLine(formatMessage("Writing output to file '%s'", {path}));
+    printMessageLine(diag, formatMessage("Writing output to file '%s'", {path}));
     if (writeDebugInfo(slot)) setDeleteOnClose(slot, false);
     closeFile(slot);
   }
@@ -75,8 +75,8 @@ void compile() {
   resolveSourceName();
   if (openSource(run.sourcePath) < 0) return;
   run.sourceOpened = true;
-  printNewLine();
-  printFileHeader(0);
+  printNewLine(diag);
+  printFileHeader(diag, 0);
   resolveOutputNames();
   std::string base = run.sourcePath;
   resolveFileName(run.mapPath, base, ".map", false);

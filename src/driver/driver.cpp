@@ -78,13 +78,9 @@ bool equalsIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == 0;
 }
 
-void outOfMemory() { reportInFile(DIAG_OUT_OF_MEMORY); }
-
 void startUp() {
-  std::set_new_handler(outOfMemory);
-  diagHooks.bannerText = bannerText;
-  diagHooks.fileName = fileNameOf;
-  diagHooks.exitRoutine = exitRoutine;
+  diag.bannerText = bannerText;
+  diag.fileName = fileNameOf;
   installPredefined();
   installSpecialUnits();
   buildBuiltinIndex();
@@ -134,7 +130,7 @@ size_t parseOptions(const std::vector<std::string>& args) {
       case 'x': break;
       case '~': run.optBurnVariant = true; break;
       default:
-        reportInFile(DIAG_INVALID_OPTION, {arg});
+        reportInFile(diag, DIAG_INVALID_OPTION, {arg});
         outcome = Outcome::SYNTAX;
         return args.size();
     }
@@ -150,18 +146,18 @@ void parseCommandLine(const std::vector<std::string>& args) {
   size_t first = parseOptions(args);
   if (outcome != Outcome::COMPILE) return;
   if (first >= args.size()) {
-    printPlainLine("No source file specified");
+    printPlainLine(diag, "No source file specified");
     outcome = Outcome::SYNTAX;
     return;
   }
   const std::string& source = args[first];
   if (run.optBurnIn && hasWildcard(source)) {
-    printPlainLine("Can't burnin multiple files\n");
+    printPlainLine(diag, "Can't burnin multiple files\n");
     outcome = Outcome::SYNTAX;
     return;
   }
   if (run.optBurnIn && source[0] == '@') {
-    printPlainLine("Option burnin needs a single source file, @ is invalid here\n");
+    printPlainLine(diag, "Option burnin needs a single source file, @ is invalid here\n");
     outcome = Outcome::SYNTAX;
     return;
   }
@@ -183,9 +179,9 @@ void parseCommandLine(const std::vector<std::string>& args) {
 
 // Asks a question; an empty answer leaves the target alone and counts as no answer.
 bool prompt(const char* question, std::string& target) {
-  printText(question);
-  if (!target.empty()) printText("[" + target + "] ");
-  flushOutput();
+  printText(diag, question);
+  if (!target.empty()) printText(diag, "[" + target + "] ");
+  flushOutput(diag);
   std::string answer;
   platform::readConsoleLine(answer);
   if (answer.empty()) return false;
@@ -195,18 +191,18 @@ bool prompt(const char* question, std::string& target) {
 
 void runMenu() {
   for (;;) {
-    printPlainLine("B - Burnin/Configure editor");
-    printPlainLine("C - Compile stand-alone Macro");
-    printPlainLine("? - Show command-line parameters");
-    printNewLine();
+    printPlainLine(diag, "B - Burnin/Configure editor");
+    printPlainLine(diag, "C - Compile stand-alone Macro");
+    printPlainLine(diag, "? - Show command-line parameters");
+    printNewLine(diag);
     std::string answer = "?";
     if (!run.optNoPrompt) {
-      printText("Choice: ");
-      flushOutput();
-      if (!platform::readConsoleLine(answer) || answer.empty()) exitRoutine();
+      printText(diag, "Choice: ");
+      flushOutput(diag);
+      if (!platform::readConsoleLine(answer) || answer.empty()) throw RunStopped();
       answer = cut(answer, MENU_ANSWER_MAX);
     }
-    printNewLine();
+    printNewLine(diag);
     char choice = lower(answer[0]);
     if (choice == '?') {
       run.optShowSyntax = true;
@@ -214,21 +210,21 @@ void runMenu() {
     }
     if (choice == 'b') {
       run.optBurnIn = true;
-      if (!prompt("Filename of interface file: ", run.sourcePath)) exitRoutine();
+      if (!prompt("Filename of interface file: ", run.sourcePath)) throw RunStopped();
       resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
       prompt("Filename of The Morlith Editor:  ", run.editorPath);
       resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
       break;
     }
     if (choice == 'c') {
-      if (!prompt("Name of source file to compile: ", run.sourcePath)) exitRoutine();
+      if (!prompt("Name of source file to compile: ", run.sourcePath)) throw RunStopped();
       break;
     }
   }
   removeQuotesFromNames();
   if (run.optShowSyntax) {
-    printText(SYNTAX_TEXT);
-    exitRoutine();
+    printText(diag, SYNTAX_TEXT);
+    throw RunStopped();
   }
 }
 
@@ -237,37 +233,43 @@ void runMenu() {
 bool isOption(const std::string& arg) { return (!arg.empty() && arg[0] == '-') || arg == "/?"; }
 
 void exitRoutine() {
-  static bool running = false;
-  if (running) return;
-  running = true;
+  if (diag.stopping) return;
+  diag.stopping = true;
   if (outcome == Outcome::SYNTAX && diag.worstCategory == 0) diag.worstCategory = 2;
   for (int slot = files.topSlot; slot >= 0; --slot) closeFile(slot);
   if (!outputOpened && run.sourceOpened && !run.optBurnIn && diag.worstCategory == 2 &&
       !run.outputPath.empty()) {
     if (!platform::deleteFile(run.outputPath) && !platform::deleteFailedBecauseMissing())
-      reportInFile(DIAG_ERASE_ERROR, {run.outputPath});
+      reportInFile(diag, DIAG_ERASE_ERROR, {run.outputPath});
   }
-  if (diag.progressLineOpen) printNewLine();
-  platform::exitProcess(diag.worstCategory);
+  if (diag.progressLineOpen) printNewLine(diag);
+  flushOutput(diag);
 }
 
 int driverMain(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  startUp();
-  parseCommandLine(args);
-  removeQuotesFromNames();
-  switch (outcome) {
-    case Outcome::MENU:
-      runMenu();
-      compile();
-      break;
-    case Outcome::COMPILE: compile(); break;
-    case Outcome::MULTI_FILE: compileMultiple(args); break;
-    case Outcome::SHOW_DEFINES:
-      for (const PredefinedSymbol& p : PREDEFINED_SYMBOLS)
-        printText(formatMessage("%s %d\n", {p.name, p.value}));
-      break;
-    case Outcome::SYNTAX: printText(SYNTAX_TEXT); break;
+  try {
+    try {
+      startUp();
+      parseCommandLine(args);
+      removeQuotesFromNames();
+      switch (outcome) {
+        case Outcome::MENU:
+          runMenu();
+          compile();
+          break;
+        case Outcome::COMPILE: compile(); break;
+        case Outcome::MULTI_FILE: compileMultiple(args); break;
+        case Outcome::SHOW_DEFINES:
+          for (const PredefinedSymbol& p : PREDEFINED_SYMBOLS)
+            printText(diag, formatMessage("%s %d\n", {p.name, p.value}));
+          break;
+        case Outcome::SYNTAX: printText(diag, SYNTAX_TEXT); break;
+      }
+    } catch (const std::bad_alloc&) {
+      reportInFile(diag, DIAG_OUT_OF_MEMORY);
+    }
+  } catch (const RunStopped&) {
   }
   exitRoutine();
   return diag.worstCategory;

@@ -28,8 +28,8 @@ struct RunFlags {
 };
 extern RunFlags run;
 
-// Ends the run: closes all files, deletes outputs still marked, exits with the worst
-// category. Runs once; a second call (from a report made while it runs) returns.
+// Ends the run: closes all files and deletes outputs still marked. Runs once; reports made
+// while it runs no longer stop the run.
 void exitRoutine();
 
 // ---- Multi-file runs ---------------------------------------------------------------

@@ -54,7 +54,7 @@ std::vector<std::string> wordsOf(const std::string& line) {
 bool runChild(const std::vector<std::string>& childArgs, const std::string& self) {
   int errorNumber = 0;
   if (platform::runSelf(childArgs, errorNumber) < 0 && errorNumber != 0) {
-    printText(formatMessage("error %d on %s\n", {errorNumber, self}));
+    printText(diag, formatMessage("error %d on %s\n", {errorNumber, self}));
     return false;
   }
   return true;
@@ -63,7 +63,7 @@ bool runChild(const std::vector<std::string>& childArgs, const std::string& self
 }  // namespace
 
 void compileMultiple(const std::vector<std::string>& args) {
-  printPlainLine("Compiling multiple files...");
+  printPlainLine(diag, "Compiling multiple files...");
   const std::string& self = args[0];
   std::vector<std::string> child = {"\"" + self + "\"", "-q", "-!"};
   bool burnIn = false;
@@ -76,12 +76,12 @@ void compileMultiple(const std::vector<std::string>& args) {
     }
     if (arg[0] == '@' || hasWildcard(arg)) {
       if (burnIn) {
-        printPlainLine("Can't burnin multiple files\n");
+        printPlainLine(diag, "Can't burnin multiple files\n");
         return;
       }
       std::vector<std::string> names;
       if (!expandArgument(arg, names)) {
-        reportInFile(DIAG_NO_FILES_MATCHING, {arg});
+        reportInFile(diag, DIAG_NO_FILES_MATCHING, {arg});
         return;
       }
       for (const std::string& name : names) {

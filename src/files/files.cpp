@@ -33,7 +33,7 @@ bool skipEntry(const platform::FoundEntry& e, int mask) {
 
 int openSlot(const std::string& name, char mode) {
   if (files.topSlot >= FILE_SLOTS - 1) {
-    reportInFile(DIAG_TOO_MANY_FILES_OPEN);
+    reportInFile(diag, DIAG_TOO_MANY_FILES_OPEN);
     return -1;
   }
   int slot = ++files.topSlot;
@@ -44,21 +44,21 @@ int openSlot(const std::string& name, char mode) {
 int openFile(const std::string& name, char mode) {
   int before = files.topSlot;
   int slot = openSlot(name, mode);
-  if (slot < 0 && files.topSlot != before) reportInFile(DIAG_OPEN_ERROR, {name});
+  if (slot < 0 && files.topSlot != before) reportInFile(diag, DIAG_OPEN_ERROR, {name});
   return slot;
 }
 
 int openFileAt(const std::string& name, char mode, int file, int line, int column) {
   int before = files.topSlot;
   int slot = openSlot(name, mode);
-  if (slot < 0 && files.topSlot != before) reportAt(DIAG_OPEN_ERROR, file, line, column, {name});
+  if (slot < 0 && files.topSlot != before) reportAt(diag, DIAG_OPEN_ERROR, file, line, column, {name});
   return slot;
 }
 
 int createFile(const std::string& name, char mode) {
   int before = files.topSlot;
   int slot = openSlot(name, mode);
-  if (slot < 0 && files.topSlot != before) reportInFile(DIAG_CREATE_ERROR, {name});
+  if (slot < 0 && files.topSlot != before) reportInFile(diag, DIAG_CREATE_ERROR, {name});
   return slot;
 }
 
@@ -66,7 +66,7 @@ int createMapFile(const std::string& name) {
   // The map file lives in the reserved slot 0.
   takeSlot(0, name, 'w');
   if (!files.slots[0].inUse) {
-    reportInFile(DIAG_CREATE_ERROR, {name});
+    reportInFile(diag, DIAG_CREATE_ERROR, {name});
     return -1;
   }
   files.slots[0].deleteOnClose = true;
@@ -75,7 +75,7 @@ int createMapFile(const std::string& name) {
 
 int closeFile(int slot) {
   if (!validSlot(slot)) {
-    reportInternal(DIAG_INVALID_FILE_HANDLE);
+    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
   FileSlot& s = files.slots[slot];
@@ -83,7 +83,7 @@ int closeFile(int slot) {
   int result = 1;
   s.inUse = false;
   if (!platform::closeFile(s.handle)) {
-    reportInFile(DIAG_CLOSE_ERROR, {s.name});
+    reportInFile(diag, DIAG_CLOSE_ERROR, {s.name});
     result = 0;
   }
   s.handle = -1;
@@ -100,17 +100,17 @@ int closeFile(int slot) {
 int writeFile(int slot, const void* data, long count) {
   if (count == 0) return 1;
   if (!validSlot(slot) || !files.slots[slot].inUse) {
-    reportInternal(DIAG_INVALID_FILE_HANDLE);
+    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
   FileSlot& s = files.slots[slot];
   long written = platform::writeFile(s.handle, data, count);
   if (written < 0) {
-    reportInFile(DIAG_WRITE_ERROR, {s.name});
+    reportInFile(diag, DIAG_WRITE_ERROR, {s.name});
     return 0;
   }
   if (written < count) {
-    reportInFile(DIAG_DISK_FULL);
+    reportInFile(diag, DIAG_DISK_FULL);
     return 0;
   }
   return 1;
@@ -118,22 +118,22 @@ int writeFile(int slot, const void* data, long count) {
 
 long readFile(int slot, void* buffer, long count) {
   if (!validSlot(slot) || !files.slots[slot].inUse) {
-    reportInternal(DIAG_INVALID_FILE_HANDLE);
+    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
     return -1;
   }
   long n = platform::readFile(files.slots[slot].handle, buffer, count);
-  if (n < 0) reportInFile(DIAG_READ_ERROR, {files.slots[slot].name});
+  if (n < 0) reportInFile(diag, DIAG_READ_ERROR, {files.slots[slot].name});
   return n;
 }
 
 long seekFile(int slot, long offset, int origin) {
   if (!validSlot(slot) || !files.slots[slot].inUse) {
-    reportInternal(DIAG_INVALID_FILE_HANDLE);
+    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
   long pos = platform::seekFile(files.slots[slot].handle, offset, origin);
   if (pos < 0) {
-    reportInFile(DIAG_SEEK_ERROR, {files.slots[slot].name});
+    reportInFile(diag, DIAG_SEEK_ERROR, {files.slots[slot].name});
     return 0;
   }
   return pos;
@@ -141,19 +141,19 @@ long seekFile(int slot, long offset, int origin) {
 
 int deleteFile(const std::string& name) {
   if (platform::deleteFile(name)) return 1;
-  reportInFile(DIAG_ERASE_ERROR, {name});
+  reportInFile(diag, DIAG_ERASE_ERROR, {name});
   return 0;
 }
 
 int renameFile(const std::string& from, const std::string& to) {
   if (platform::renameFile(from, to)) return 1;
-  reportInFile(DIAG_RENAME_ERROR, {from, to});
+  reportInFile(diag, DIAG_RENAME_ERROR, {from, to});
   return 0;
 }
 
 int renameSlotFile(int a, int b) {
   if (!validSlot(a) || !validSlot(b)) {
-    reportInternal(DIAG_INVALID_FILE_HANDLE);
+    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
   return renameFile(files.slots[a].name, files.slots[b].name);
@@ -204,13 +204,13 @@ bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 void* allocate(long count) {
   if (count == 0) return nullptr;
   void* p = count > 0 ? std::malloc(size_t(count)) : nullptr;
-  if (!p) reportInFile(DIAG_OUT_OF_MEMORY);
+  if (!p) reportInFile(diag, DIAG_OUT_OF_MEMORY);
   return p;
 }
 
 void* reallocate(void* block, long count) {
   void* p = count > 0 ? std::realloc(block, size_t(count)) : nullptr;
-  if (!p) reportInFile(DIAG_OUT_OF_MEMORY);
+  if (!p) reportInFile(diag, DIAG_OUT_OF_MEMORY);
   return p;
 }
 

@@ -134,8 +134,8 @@ long findConfigArea(const FileImage& image) {
 }
 
 bool askForSeparateFiles() {
-  printText("Create separate automatically-loaded interface file(s) instead? [Y/N] ");
-  flushOutput();
+  printText(diag, "Create separate automatically-loaded interface file(s) instead? [Y/N] ");
+  flushOutput(diag);
   std::string answer;
   platform::readConsoleLine(answer);
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
@@ -197,7 +197,7 @@ int createWorkFile(const std::string& path, const std::string& extension) {
     // A failed create leaves its slot taken; give it back so every attempt gets one.
     if (files.topSlot == before + 1) --files.topSlot;
   }
-  reportInFile(DIAG_WORK_FILE);
+  reportInFile(diag, DIAG_WORK_FILE);
   return -1;
 }
 
@@ -232,8 +232,8 @@ bool writeSettingsFile(int slot) {
 
 int openEditorForBurnIn() {
   resolveEditorName();
-  printNewLine();
-  printMessageLine(formatMessage("Burning configuration into file '%s'", {installSettings.editorPath}));
+  printNewLine(diag);
+  printMessageLine(diag, formatMessage("Burning configuration into file '%s'", {installSettings.editorPath}));
   editor = Editor();
   std::string directory = directoryOf(installSettings.editorPath);
   std::string temporary;
@@ -247,7 +247,7 @@ int openEditorForBurnIn() {
     editor.temporaryName = temporary;
     editor.slot = openFile(temporary, 'u');
   } else {
-    printMessage(formatMessage("Could not rename %s to %s\n", {installSettings.editorPath, temporary}));
+    printMessage(diag, formatMessage("Could not rename %s to %s\n", {installSettings.editorPath, temporary}));
     editor.slot = openFile(installSettings.editorPath, 'u');
   }
   return editor.slot;
@@ -267,15 +267,15 @@ bool burnIn(uint32_t size) {
   }
   long areaOffset = findConfigArea(image);
   if (areaOffset < 0) {
-    reportInFile(DIAG_CONFIG_AREA_NOT_FOUND);
+    reportInFile(diag, DIAG_CONFIG_AREA_NOT_FOUND);
     restoreEditor();
     return false;
   }
   uint8_t* area = image.bytes + areaOffset;
   if (get16(area + VERSION_OFFSET) != CONFIG_VERSION) {
-    reportInFile(DIAG_VERSION_MISMATCH);
+    reportInFile(diag, DIAG_VERSION_MISMATCH);
     restoreEditor();
-    diagHooks.exitRoutine();
+    stopRun(diag);
     return false;
   }
   uint32_t interfaceStart = get32(area + INTERFACE_START_OFFSET);
@@ -285,7 +285,7 @@ bool burnIn(uint32_t size) {
   } else if (interfaceStart < uint32_t(areaOffset + CONFIG_AREA_SIZE) ||
              interfaceStart > uint32_t(image.size)) {
     // The recorded start lies inside the area or past the end of the file: no sound area.
-    reportInFile(DIAG_CONFIG_AREA_NOT_FOUND);
+    reportInFile(diag, DIAG_CONFIG_AREA_NOT_FOUND);
     restoreEditor();
     return false;
   }
@@ -338,7 +338,7 @@ bool burnIn(uint32_t size) {
     deleteFile(editor.temporaryName);
     editor.moved = false;
   }
-  printMessageLine("Installation successful! Interface burned into editor.");
+  printMessageLine(diag, "Installation successful! Interface burned into editor.");
   return true;
 }
 
@@ -363,19 +363,19 @@ bool installInterface() {
 
   bool separate = installSettings.splitFiles;
   if (!separate) {
-    printMessageLine("Unable to burn in interface - continuing...");
+    printMessageLine(diag, "Unable to burn in interface - continuing...");
     if (!installSettings.noPrompt) separate = askForSeparateFiles();
   }
   if (separate) {
     if (size != 0) writeSeparateFile(SEPARATE_INTERFACE);
     if (hasConfiguration) writeSeparateFile(SEPARATE_SETTINGS);
-    printMessageLine("Installation successful! Separate interface file(s) created.");
+    printMessageLine(diag, "Installation successful! Separate interface file(s) created.");
     return true;
   }
   // The failure is part of the burn-in's reports: shown as a warning like them.
   int mode = diag.reportMode;
   diag.reportMode = 1;
-  reportInFile(DIAG_BURN_IN_ERROR, {installSettings.editorPath});
+  reportInFile(diag, DIAG_BURN_IN_ERROR, {installSettings.editorPath});
   diag.reportMode = mode;
   return false;
 }

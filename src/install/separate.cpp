@@ -23,7 +23,7 @@ static_assert(std::size(SEPARATE_FILES) == SEPARATE_SETTINGS + 1);
 void writeSeparateFile(SeparateFile which) {
   const SeparateFileRow& row = SEPARATE_FILES[which];
   std::string path = directoryOf(installSettings.editorPath) + row.name;
-  printMessageLine(formatMessage(row.message, {path}));
+  printMessageLine(diag, formatMessage(row.message, {path}));
   bool existed = fileExists(path);
   int slot = existed ? createWorkFile(installSettings.editorPath, ".mac") : openFile(path, 'w');
   if (slot < 0) return;

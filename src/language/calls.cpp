@@ -102,7 +102,7 @@ bool compileNameArgument(const NameKind& nk, bool& passByValue) {
     return false;
   }
   if (!s || s->kind != nk.symbolKind) {
-    reportAtToken(DIAG_TYPE_EXPECTED, {nk.typeName});
+    reportAtToken(diag, DIAG_TYPE_EXPECTED, {nk.typeName});
     return false;
   }
   bool outOfRange = false;
@@ -116,7 +116,7 @@ bool compileNameArgument(const NameKind& nk, bool& passByValue) {
     emitWord(recorded);
     if (nk.rangeChecked && (recorded < LDLITINT_SAFE_MIN || recorded > LDLITINT_SAFE_MAX)) {
       outOfRange = true;
-      reportInternal(DIAG_LDLITINT_OFFSET,
+      reportInternal(diag, DIAG_LDLITINT_OFFSET,
                      {sourceFileName(tok.startFile), tok.startLine, tok.startColumn, nk.kindName, recorded});
     }
   }
@@ -153,7 +153,7 @@ bool compileArgumentValue(const ArgumentDescriptor& d, Symbol*& passed, bool& pa
     case AK_REGISTER: {
       Symbol* s = tok.code == TK_IDENT ? lookupCurrent(false) : nullptr;
       if (!s || s->type != T_REGISTER) {
-        reportAtToken(DIAG_TYPE_EXPECTED, {"Register"});
+        reportAtToken(diag, DIAG_TYPE_EXPECTED, {"Register"});
         return false;
       }
       emitLoadStringAddress(*s);
@@ -255,7 +255,7 @@ void compileArguments(const ArgumentList* list, int optionalCount, const std::st
     bool outOfRange = compileArgumentValue(d, passed, passByValue);
     if (passByValue) mode = 4;
     emitPassing(mode, passed, false);
-    if (outOfRange && mode == 3) reportInternal(DIAG_FOLLOWED_BY_PUSHINT);
+    if (outOfRange && mode == 3) reportInternal(diag, DIAG_FOLLOWED_BY_PUSHINT);
   }
   insideArgumentList = saved;
 }
@@ -372,7 +372,7 @@ int32_t compileQuery() {
   const ConfigVariable* var = findConfigVariable();
   if (!var) return T_NONE;
   std::string name = tokenText();
-  if ((var->flags & CV_NO_QUERY)) reportAtToken(DIAG_CANNOT, {"Query", name});
+  if ((var->flags & CV_NO_QUERY)) reportAtToken(diag, DIAG_CANNOT, {"Query", name});
   nextToken();
   if (var->flags & CV_FUNCTION) {
     emitCode(var->location + ((var->flags & CV_SETTABLE) ? 1 : 0));
@@ -395,7 +395,7 @@ int32_t compileToggle() {
   const ConfigVariable* var = findConfigVariable();
   if (!var) return T_NONE;
   std::string name = tokenText();
-  if (var->type != T_BOOL) reportAtToken(DIAG_CANNOT, {"Toggle", name});
+  if (var->type != T_BOOL) reportAtToken(diag, DIAG_CANNOT, {"Toggle", name});
   nextToken();
   int slot = slotNumber(var);
   emitInstruction(OP_TOGGLECFG, slot < 0 ? SLOT_NONE : slot);
@@ -408,7 +408,7 @@ int32_t compileSet() {
   if (!var) return T_NONE;
   std::string name = tokenText();
   bool readOnlyFunction = (var->flags & CV_FUNCTION) && !(var->flags & CV_SETTABLE);
-  if ((var->flags & CV_NO_SET) || readOnlyFunction) reportAtToken(DIAG_CANNOT, {"Set", name});
+  if ((var->flags & CV_NO_SET) || readOnlyFunction) reportAtToken(diag, DIAG_CANNOT, {"Set", name});
   nextToken();
   expectComma();
   Operand value;
@@ -459,7 +459,7 @@ int32_t compileNumberedConfig(int form) {
 int32_t compileBuiltinCall(const BuiltinCommand* row) {
   bool savedInUse = temps.tempInUse;
   temps.tempInUse = false;
-  if (row->advice) reportAtToken(DIAG_NOT_SUPPORTED_WIN32, {row->name, row->advice});
+  if (row->advice) reportAtToken(diag, DIAG_NOT_SUPPORTED_WIN32, {row->name, row->advice});
   nextToken();
   expectLParen();
   int form = row->form & CF_FORM_MASK;
@@ -529,7 +529,7 @@ int32_t compileUserCall(Symbol* s) {
     }
     emitUnitAddress(s);
   } else {
-    reportAtToken(DIAG_PROC_OR_MENU_NOT_FOUND, {s->name});
+    reportAtToken(diag, DIAG_PROC_OR_MENU_NOT_FOUND, {s->name});
   }
   expectRParen();
   if (s->kind == SK_PROC && isStrType(s->type)) emitStoreString(T_STR, TEMP_STRING_MAX);
@@ -544,6 +544,6 @@ void compileCommand() {
   } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
     compileBuiltinCall(row);
   } else {
-    reportAtToken(DIAG_UNDEFINED_SYMBOL, {name});
+    reportAtToken(diag, DIAG_UNDEFINED_SYMBOL, {name});
   }
 }

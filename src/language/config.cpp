@@ -58,7 +58,7 @@ void compileIntegerSetting(const ConfigVariable* row) {
   bool mouseBlock = isNamed(row, "MouseBlockType");
   // A predefined constant's token keeps its spelling in the text (its length is 0).
   if (mouseBlock && !(tok.code == TK_NUMBER && isMouseBlockWord(std::string_view(tok.text))))
-    reportAtToken(DIAG_MOUSE_BLOCK_TYPE);
+    reportAtToken(diag, DIAG_MOUSE_BLOCK_TYPE);
   int32_t value = compileConstantInt();
   if (mouseBlock) {
     const MouseBlockType* match = nullptr;
@@ -73,7 +73,7 @@ void compileIntegerSetting(const ConfigVariable* row) {
   int32_t minimum = 0, maximum = 0;
   if (valueRange(row, minimum, maximum) && (value < minimum || value > maximum)) {
     reportAtPos(DIAG_VALUE_OUT_OF_RANGE, start);
-    printText(formatMessage("min %d  max %d  actual %d\n", {minimum, maximum, value}));
+    printText(diag, formatMessage("min %d  max %d  actual %d\n", {minimum, maximum, value}));
   }
   int slot = slotNumber(row);
   if (slot >= 0) storeIntSlot(slot, uint32_t(value));
@@ -113,7 +113,7 @@ void compileSetting() {
     return;
   }
   bool videoMode = isNamed(row, "StartupVideoMode");
-  if ((row->flags & CV_NOT_IN_CONFIG) && !videoMode) reportAtToken(DIAG_OPTION_IN_CONFIG);
+  if ((row->flags & CV_NOT_IN_CONFIG) && !videoMode) reportAtToken(diag, DIAG_OPTION_IN_CONFIG);
   nextToken();
   expectEquals();
   if (videoMode) {
@@ -126,7 +126,7 @@ void compileSetting() {
     case T_BOOL:
     case T_INT: compileIntegerSetting(row); break;
     case T_STR: compileStringSetting(row); break;
-    default: reportInternal(DIAG_INVALID_CONFIG_TYPE); break;
+    default: reportInternal(diag, DIAG_INVALID_CONFIG_TYPE); break;
   }
 }
 
@@ -138,11 +138,11 @@ void compileConfigSection() {
     hasConfiguration = false;
   } else {
     hasConfiguration = true;
-    if (codeBuffer.codePos > 0) reportAtToken(DIAG_DECLARATIONS_BEFORE_CONFIG);
+    if (codeBuffer.codePos > 0) reportAtToken(diag, DIAG_DECLARATIONS_BEFORE_CONFIG);
   }
   nextToken();
   compileContext = CTX_CONFIG;
-  printProgressDot();
+  printProgressDot(diag);
   while (tok.code != KW_ENDCONFIG) {
     switch (tok.code) {
       case KW_CONSTANT:
@@ -164,15 +164,15 @@ const ConfigVariable* findConfigVariable() {
   std::string_view name(tok.text, size_t(tok.length));
   const ConfigVariable* row = findBuiltin(name, BUILTIN_CONFIG, internalSource);
   if (!row) {
-    reportAtToken(DIAG_CONFIG_VARIABLE_EXPECTED);
+    reportAtToken(diag, DIAG_CONFIG_VARIABLE_EXPECTED);
     return nullptr;
   }
-  if (row->advice) reportAtToken(DIAG_NOT_USED_WIN32, {std::string(name), row->advice});
+  if (row->advice) reportAtToken(diag, DIAG_NOT_USED_WIN32, {std::string(name), row->advice});
   return row;
 }
 
 int configStringNumber(const ConfigVariable* row) {
   int n = stringNumber(row);
-  if (n < 0) reportAtToken(DIAG_INVALID_CONFIG_STRING);
+  if (n < 0) reportAtToken(diag, DIAG_INVALID_CONFIG_STRING);
   return n;
 }

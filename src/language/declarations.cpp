@@ -44,7 +44,7 @@ void compileArrayInitialiser(Symbol* sym) {
   auto inRange = [&](int32_t i) {
     if (open || i < sym->count) return true;
     if (!warned && i == sym->count) {
-      reportAtToken(DIAG_TOO_MANY_ELEMENTS);
+      reportAtToken(diag, DIAG_TOO_MANY_ELEMENTS);
       warned = true;
     }
     return false;
@@ -101,7 +101,7 @@ void compileGlobalString(Symbol* sym) {
 }
 
 void compileLocalString(Symbol* sym) {
-  if (tok.code == TK_RBRACKET) reportAtToken(DIAG_LOCAL_STRING_LENGTH);
+  if (tok.code == TK_RBRACKET) reportAtToken(diag, DIAG_LOCAL_STRING_LENGTH);
   int32_t capacity = readStringLength();
   sym->size = capacity;
   growLocalBytes(capacity + 2);
@@ -135,14 +135,14 @@ void emitAssignmentStore(Symbol* sym, Operand& value, bool substring) {
       if (substring) emitStoreSubstringRef();
       else emitStoreStringRef(value.type);
       break;
-    default: reportInternal(DIAG_INVALID_ASSIGNMENT); break;
+    default: reportInternal(diag, DIAG_INVALID_ASSIGNMENT); break;
   }
 }
 
 }  // namespace
 
 void growLocalBytes(int32_t n) {
-  if (unit.localBytes + n > LOCAL_BYTES_MAX) reportInternal(DIAG_LOCAL_DATA_SIZE);
+  if (unit.localBytes + n > LOCAL_BYTES_MAX) reportInternal(diag, DIAG_LOCAL_DATA_SIZE);
   unit.localBytes += n;
 }
 
@@ -171,7 +171,7 @@ Symbol* declareIntegerVariable() {
   } else {
     sym->count = compileConstantInt();
     if (sym->count <= 0) {
-      reportAtToken(DIAG_SYNTAX_ERROR);
+      reportAtToken(diag, DIAG_SYNTAX_ERROR);
       sym->count = 1;
     }
   }
@@ -337,7 +337,7 @@ void compileAssignment(Symbol* sym, bool allowIndex) {
         emitOp(OP_SUB);
         emitOp(OP_DEC);
       } else {
-        reportAtToken(DIAG_SYNTAX_ERROR);
+        reportAtToken(diag, DIAG_SYNTAX_ERROR);
       }
       emitPush();
       expectRBracket();
@@ -356,9 +356,9 @@ void compileAssignment(Symbol* sym, bool allowIndex) {
   int compound = 0;
   if (tok.code == TK_PLUSEQ || tok.code == TK_MINUSEQ) {
     compound = tok.code == TK_PLUSEQ ? TK_PLUS : TK_MINUS;
-    if (substring) reportAtToken(DIAG_SYNTAX_ERROR);
-    if (isString && compound == TK_MINUS) reportAtToken(DIAG_TYPE_MISMATCH);
-    if (!(sym->flags & SF_DEFINED)) reportAtToken(DIAG_USED_BEFORE_INIT, {sym->name});
+    if (substring) reportAtToken(diag, DIAG_SYNTAX_ERROR);
+    if (isString && compound == TK_MINUS) reportAtToken(diag, DIAG_TYPE_MISMATCH);
+    if (!(sym->flags & SF_DEFINED)) reportAtToken(diag, DIAG_USED_BEFORE_INIT, {sym->name});
   } else {
     expectEquals();
   }

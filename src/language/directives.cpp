@@ -113,7 +113,7 @@ void skipFalseBranch(const SourcePos& at, bool stopAtElse) {
             return;
           }
           break;
-        default: reportAtToken(DIAG_UNKNOWN_DIRECTIVE, {tok.text}); break;
+        default: reportAtToken(diag, DIAG_UNKNOWN_DIRECTIVE, {tok.text}); break;
       }
       // The name itself is passed over as an ordinary token below.
     } else if (tok.code == TK_EOF) {
@@ -185,7 +185,7 @@ void compileWarningDirective() {
   nextToken();
   int index = warningIndexOfName(currentText());
   if (index == 0) {
-    reportAtToken(DIAG_UNKNOWN_WARNING, {tok.text});
+    reportAtToken(diag, DIAG_UNKNOWN_WARNING, {tok.text});
     return;
   }
   nextToken();
@@ -195,7 +195,7 @@ void compileWarningDirective() {
 // error-, warn- and message-directive -> "#error" text | "#warn" text | "#message" text
 void reportDirectiveText(DiagId id) {
   nextToken();
-  reportAtToken(id, {tok.text});
+  reportAtToken(diag, id, {tok.text});
   nextToken();
 }
 
@@ -248,7 +248,7 @@ void handleDirective() {
 }
 
 void checkConditionalsClosed() {
-  if (conditionalDepth != 0) reportAtToken(DIAG_UNMATCHED_IF);
+  if (conditionalDepth != 0) reportAtToken(diag, DIAG_UNMATCHED_IF);
 }
 
 // -dName[=Value]: an integer constant in the global table, declared before the source is
@@ -263,7 +263,7 @@ void defineFromCommandLine(const std::string& text) {
     std::string_view number = std::string_view(text).substr(equals + 1);
     int consumed = 0;
     value = parseNumber(number, 0, 0, &consumed);
-    if (size_t(consumed) != number.size()) reportInFile(DIAG_INVALID_NUMBER);
+    if (size_t(consumed) != number.size()) reportInFile(diag, DIAG_INVALID_NUMBER);
   }
   bool existed = false;
   Symbol* symbol = declareSymbol(name, globalTable, DECLARE_GLOBAL, -1, -1, -1, &existed);

@@ -106,7 +106,7 @@ int32_t fold(int opToken, int32_t a, int32_t b, const SourcePos& divisorPos) {
     case TK_BAR: return int32_t(ua | ub);
     case KW_AND: return a != 0 && b != 0;
     case KW_OR: return a != 0 || b != 0;
-    default: reportInternal(DIAG_INVALID_CONSTANT_OPERATOR); return 0;
+    default: reportInternal(diag, DIAG_INVALID_CONSTANT_OPERATOR); return 0;
   }
 }
 
@@ -163,7 +163,7 @@ void compileNumericBinary(Operand& left, int opToken) {
   if (left.isConst && right.isConst) {
     if (logical) dropLastFixup();
     int32_t result = 0;
-    if (opToken == TK_EQUAL) reportInternal(DIAG_INVALID_CONSTANT_OPERATOR);
+    if (opToken == TK_EQUAL) reportInternal(diag, DIAG_INVALID_CONSTANT_OPERATOR);
     else result = fold(opToken, left.value, right.value, rightPos);
     truncateCode(left.codeStart);
     emitIntLiteral(result);
@@ -299,13 +299,13 @@ void compileBinary(Operand& left) {
     compileNumericBinary(left, opToken);
     return;
   }
-  if (!isStringType(left.type)) reportAtToken(DIAG_TYPE_MISMATCH);
+  if (!isStringType(left.type)) reportAtToken(diag, DIAG_TYPE_MISMATCH);
   if (opToken == TK_PLUS) {
     compileConcatenation(left);
   } else if (OPERATORS[opToken].strOp) {
     compileStringComparison(left, opToken);
   } else {
-    reportAtToken(DIAG_TYPE_MISMATCH);
+    reportAtToken(diag, DIAG_TYPE_MISMATCH);
     nextToken();
   }
 }
@@ -403,7 +403,7 @@ void compileConfigOperand(Operand& op) {
 SourcePos tokenPos() { return SourcePos{tok.startFile, tok.startLine, tok.startColumn}; }
 
 void reportAtPos(DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args) {
-  reportAt(id, pos.file, pos.line, pos.column, args);
+  reportAt(diag, id, pos.file, pos.line, pos.column, args);
 }
 
 namespace {
@@ -411,7 +411,7 @@ int nesting = 0;
 }  // namespace
 
 NestingGuard::NestingGuard() {
-  if (++nesting > NESTING_MAX) reportInternal(DIAG_NESTING_TOO_DEEP);
+  if (++nesting > NESTING_MAX) reportInternal(diag, DIAG_NESTING_TOO_DEEP);
 }
 NestingGuard::~NestingGuard() { --nesting; }
 
@@ -462,7 +462,7 @@ void compileFactor(Operand& op) {
       break;
   }
   // The value is 0 and the type stays 0, so whoever needs a value of a class reports it too.
-  reportAtToken(DIAG_UNKNOWN_OPERAND, {tokenText()});
+  reportAtToken(diag, DIAG_UNKNOWN_OPERAND, {tokenText()});
   op.value = 0;
 }
 
@@ -662,7 +662,7 @@ Symbol frameSlot(int32_t offset) {
 
 // ---- Expectations ------------------------------------------------------------------
 
-void expectMessage(const char* what) { reportAtToken(DIAG_EXPECTED, {what}); }
+void expectMessage(const char* what) { reportAtToken(diag, DIAG_EXPECTED, {what}); }
 
 void expectToken(int token, const char* what) {
   if (tok.code == token) nextToken();
@@ -684,7 +684,7 @@ void expectSymbol(int token) {
   }
   std::string quoted = "' '";
   quoted[1] = tokenCharacter(token);
-  reportAtToken(DIAG_EXPECTED, {quoted});
+  reportAtToken(diag, DIAG_EXPECTED, {quoted});
 }
 
 void expectKeyword(int token) {
@@ -692,14 +692,14 @@ void expectKeyword(int token) {
     nextToken();
     return;
   }
-  if (keywordText(tok.code)) reportAtToken(DIAG_KEYWORD_EXPECTED, {tokenText()});
-  else reportInternal(DIAG_UNKNOWN_KEYWORD_INTERNAL);
+  if (keywordText(tok.code)) reportAtToken(diag, DIAG_KEYWORD_EXPECTED, {tokenText()});
+  else reportInternal(diag, DIAG_UNKNOWN_KEYWORD_INTERNAL);
 }
 
 Symbol* expectTypedName(int32_t kind, const char* typeName) {
   Symbol* s = tok.code == TK_IDENT ? lookupCurrent(true) : nullptr;
   if (!s || s->kind != kind) {
-    reportAtToken(DIAG_TYPE_EXPECTED, {typeName});
+    reportAtToken(diag, DIAG_TYPE_EXPECTED, {typeName});
     return nullptr;
   }
   return s;

@@ -66,7 +66,7 @@ void compileHelpOptions(HeaderRecord& header, std::string& title) {
       // Menu-only options and unknown words alike. A value after one is skipped up to the
       // end of its line (it may name things only menus know), so the lines that follow are
       // still compiled as lines.
-      reportAtToken(DIAG_UNKNOWN_MENU_OPTION, {tokenText()});
+      reportAtToken(diag, DIAG_UNKNOWN_MENU_OPTION, {tokenText()});
       nextToken();
       if (tok.code == TK_EQUAL) {
         int line = tok.startLine;
@@ -130,7 +130,7 @@ TextLines compileTextLines() {
   int32_t size = int32_t(compressed.block.size());
   if (size == 0) return lines;
   if (size >= codeBuffer.codeCapacity - codeBuffer.codePos) {
-    reportAtToken(DIAG_MACRO_TOO_LONG);
+    reportAtToken(diag, DIAG_MACRO_TOO_LONG);
     return lines;
   }
   emitBytes(compressed.block.data(), size);
@@ -162,7 +162,7 @@ void compileHelpBody(Symbol* help, const std::string& name) {
 // data-definition -> "datadef" name text-lines "end" [ name ]
 void compileHelpOrData(bool isHelp) {
   int32_t start = codeBuffer.codePos;
-  printProgressDot();
+  printProgressDot(diag);
   compileContext = CTX_HELP_DATA;
   nextToken();
   std::string name = tokenText();

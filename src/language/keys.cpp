@@ -64,7 +64,7 @@ bool readKeySequence(uint16_t keys[2]) {
   while ((tok.code == TK_LT || tok.code == TK_LE) && tok.startLine == line && tok.startFile == file) {
     if (second) {
       readKeyText();
-      reportAtToken(DIAG_TOO_MANY_KEYS);
+      reportAtToken(diag, DIAG_TOO_MANY_KEYS);
       nextToken();
       return false;
     }
@@ -146,9 +146,9 @@ bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported) {
       if (parse.status & KEY_STATUS_SHIFT_WORD) {
         std::string_view rest = std::string_view(work).substr(parse.status & KEY_STATUS_OFFSET_MASK);
         std::string word(rest.substr(0, std::min(rest.find_first_of(" \t"), rest.size())));
-        reportAtToken(DIAG_UNKNOWN_KEY_IN, {word, work});
+        reportAtToken(diag, DIAG_UNKNOWN_KEY_IN, {word, work});
       } else {
-        reportAtToken(DIAG_UNKNOWN_KEY, {work});
+        reportAtToken(diag, DIAG_UNKNOWN_KEY, {work});
       }
       if (reported) *reported = true;
     }
@@ -158,7 +158,7 @@ bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported) {
   code = parse.code;
   if (parse.status & KEY_STATUS_NUMBER) {
     KeyName name = keyCodeToName(code);
-    if (name.named) reportAtToken(DIAG_UFE_KEY_NAME, {work, name.text});
+    if (name.named) reportAtToken(diag, DIAG_UFE_KEY_NAME, {work, name.text});
   }
   return true;
 }
@@ -190,7 +190,7 @@ void compileKeyAssignment() {
 
 // keydef-block -> "keydef" name { key-assignment | directive } "end" [ name ]
 void compileKeyDef() {
-  printProgressDot();
+  printProgressDot(diag);
   nextToken();
   // A key set has no code position: references wait for its offset in the block.
   compileContext = CTX_KEYS;
@@ -227,7 +227,7 @@ void compileCmdMap() {
     }
     int slot = matchWordList(CMDMAP_SLOT_WORDS);
     if (slot < 0) {
-      reportAtToken(DIAG_UNDEFINED_SYMBOL, {tokenText()});
+      reportAtToken(diag, DIAG_UNDEFINED_SYMBOL, {tokenText()});
       nextToken();
       continue;
     }
@@ -247,7 +247,7 @@ void compileCmdMap() {
     std::string command = tokenText();
     const BuiltinCommand* row = tok.code == TK_IDENT ? findBuiltin(command, BUILTIN_COMMANDS, internalSource) : nullptr;
     if (!row || row->code < 0 || row->code >= CMDMAP_COMMAND_CODE_LIMIT)
-      reportAtToken(DIAG_UNKNOWN_COMMAND, {command});
+      reportAtToken(diag, DIAG_UNKNOWN_COMMAND, {command});
     nextToken();
     expectRBracket();
     beginUnit(0);

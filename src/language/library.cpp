@@ -100,7 +100,7 @@ void compileInlineBlock(int32_t blockStart) {
 
 // binary-block -> "binary" [ file-name ] ( file-block | inline-block )
 void compileBinaryBlock() {
-  reportAtToken(DIAG_NOT_SUPPORTED_WIN32, {"Binary", ""});
+  reportAtToken(diag, DIAG_NOT_SUPPORTED_WIN32, {"Binary", ""});
   nextToken();
   SourcePos pos = tokenPos();
   unit.externalMode = true;

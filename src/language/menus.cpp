@@ -206,7 +206,7 @@ void compileMenuOptions(int allowedIn, MenuHeader& header) {
     int option = findMenuOption(tokenText());
     if (option < 0 || !(MENU_OPTIONS[option].allowedIn & allowedIn)) {
       // The value of an unknown option is read past, so that the entries still compile.
-      reportAtToken(DIAG_UNKNOWN_MENU_OPTION, {tokenText()});
+      reportAtToken(diag, DIAG_UNKNOWN_MENU_OPTION, {tokenText()});
       nextToken();
       if (tok.code == TK_EQUAL) {
         nextToken();
@@ -274,7 +274,7 @@ void compileMenuOptions(int allowedIn, MenuHeader& header) {
         header.keySet = expectTypedName(SK_KEYDEF, "KeyDef");
         nextToken();
         break;
-      default: reportInternal(DIAG_INVALID_MENU_OPTION); break;
+      default: reportInternal(diag, DIAG_INVALID_MENU_OPTION); break;
     }
   }
   if (header.x == 0) header.flags |= MH_NO_X;
@@ -413,7 +413,7 @@ std::vector<MenuEntry> compileMenuEntries(bool isMenuBar, MenuHeader& header) {
       handleDirective();
       continue;
     }
-    if (entries.size() == MENU_ENTRY_MAX) reportAtToken(DIAG_TOO_MANY_MENU_OPTIONS);
+    if (entries.size() == MENU_ENTRY_MAX) reportAtToken(diag, DIAG_TOO_MANY_MENU_OPTIONS);
     MenuEntry entry;
     SourcePos textPos = tokenPos();
     int32_t start = codeBuffer.codePos;
@@ -516,7 +516,7 @@ void compileMenu(bool isMenuBar) {
   if (outputSettings.cExport) publicMode = true;
   nextToken();
   std::string name = tokenText();
-  printProgressDot();
+  printProgressDot(diag);
   Symbol* menu = declareUnit(SK_MENU, T_INT);
   expectLParen();
   expectRParen();

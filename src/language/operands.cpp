@@ -167,12 +167,12 @@ void compileSizeof(Operand& op) {
     std::string name = tokenText();
     Symbol* s = lookupCurrent(true);
     if (!s) {
-      reportAtToken(DIAG_NOT_YET_DECLARED, {name});
+      reportAtToken(diag, DIAG_NOT_YET_DECLARED, {name});
     } else if (s->kind == SK_MENU) {
       // The byte at offset 3 of a defined menu's record is its number of entries.
       if ((s->flags & SF_DEFINED) && s->address >= 0 && s->address + 3 < codeBuffer.codePos)
         op.value = codeBuffer.codeBytes[size_t(s->address) + 3];
-      else reportAtToken(DIAG_NOT_YET_DECLARED, {name});
+      else reportAtToken(diag, DIAG_NOT_YET_DECLARED, {name});
     } else if (s->kind == SK_DATA && isStringType(s->type)) {
       if (s->type == T_STR) {
         op.value = s->size;
@@ -180,13 +180,13 @@ void compileSizeof(Operand& op) {
         op.isConst = 0;
         emitLoadLengthSlot(*s);
       } else {
-        reportAtToken(DIAG_SIZE_NOT_KNOWN, {name});
+        reportAtToken(diag, DIAG_SIZE_NOT_KNOWN, {name});
       }
     } else if (s->kind == SK_DATA) {
       if (s->type & TF_ARRAY) op.value = s->count;
-      else reportAtToken(DIAG_SIZE_NOT_KNOWN, {name});
+      else reportAtToken(diag, DIAG_SIZE_NOT_KNOWN, {name});
     } else {
-      reportAtToken(DIAG_EXPECTED, {std::string(WHAT) + " identifier"});
+      reportAtToken(diag, DIAG_EXPECTED, {std::string(WHAT) + " identifier"});
     }
   }
   markingUsed = marking;
@@ -429,14 +429,14 @@ void compileIdentifierOperand(Operand& op) {
   } else if (s && s->kind == SK_DATA) {
     compileVariable(op);
   } else if (s) {
-    reportAtToken(DIAG_INVALID_USE, {name});
+    reportAtToken(diag, DIAG_INVALID_USE, {name});
     nextToken();
   } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
     op.type = compileBuiltinCall(row);
     op.isConst = 0;
     op.length = isStringType(op.type) ? row->resultMaxLength : 4;
   } else {
-    reportAtToken(DIAG_UNDEFINED_SYMBOL, {name});
+    reportAtToken(diag, DIAG_UNDEFINED_SYMBOL, {name});
     nextToken();
   }
 }
@@ -445,7 +445,7 @@ Symbol* findVariable() {
   std::string name = tokenText();
   Symbol* s = lookupCurrent(true);
   if (!s || s->kind != SK_DATA) {
-    reportAtToken(DIAG_VARIABLE_NOT_FOUND, {tok.code == TK_IDENT ? tokenText() : name});
+    reportAtToken(diag, DIAG_VARIABLE_NOT_FOUND, {tok.code == TK_IDENT ? tokenText() : name});
     return nullptr;
   }
   return s;
@@ -453,7 +453,7 @@ Symbol* findVariable() {
 
 Symbol* findAssignable() {
   Symbol* s = findVariable();
-  if (s && (s->flags & SF_CONST)) reportAtToken(DIAG_CONSTANT_NOT_ALLOWED);
+  if (s && (s->flags & SF_CONST)) reportAtToken(diag, DIAG_CONSTANT_NOT_ALLOWED);
   return s;
 }
 

@@ -82,7 +82,7 @@ void compileForward() {
       break;
     case KW_PUBLIC:
       if (outputSettings.cExport) {
-        reportAtToken(DIAG_PROC_MENU_KEYDEF_EXPECTED);
+        reportAtToken(diag, DIAG_PROC_MENU_KEYDEF_EXPECTED);
         break;
       }
       publicMode = true;
@@ -98,7 +98,7 @@ void compileForward() {
       nextToken();
       declareUnit(SK_HELPDEF, T_NONE);
       break;
-    default: reportAtToken(DIAG_PROC_MENU_KEYDEF_EXPECTED); break;
+    default: reportAtToken(diag, DIAG_PROC_MENU_KEYDEF_EXPECTED); break;
   }
   truncateCode(start);
   forwardMode = false;
@@ -236,14 +236,14 @@ void compileSource() {
 
 Symbol* declareUnit(int32_t kind, int32_t type, bool* existedOut) {
   std::string name(tok.text, size_t(tok.length));
-  if (tok.code != TK_IDENT) reportAtToken(DIAG_RESERVED_KEYWORD, {name});
+  if (tok.code != TK_IDENT) reportAtToken(diag, DIAG_RESERVED_KEYWORD, {name});
   bool existed = false;
   Symbol* s = declareSymbol(name, globalTable, DECLARE_GLOBAL | DECLARE_NO_DUPLICATE, tok.startFile,
                             tok.startLine, tok.startColumn, &existed);
   if (existed) {
-    if (s->kind != kind || s->type != type) reportAtToken(DIAG_REDECLARATION, {name});
+    if (s->kind != kind || s->type != type) reportAtToken(diag, DIAG_REDECLARATION, {name});
     if (!forwardMode) {
-      if (s->flags & (SF_DEFINED | SF_ASSIGNED)) reportAtToken(DIAG_DUPLICATE_IDENTIFIER, {name});
+      if (s->flags & (SF_DEFINED | SF_ASSIGNED)) reportAtToken(diag, DIAG_DUPLICATE_IDENTIFIER, {name});
       if (compileContext != CTX_MENU && compileContext != CTX_KEYS)
         resolveChain(programFixups, s->address, codeBuffer.codePos);
       s->declFile = tok.startFile;
@@ -267,7 +267,7 @@ Symbol* compileProcDecl() {
     nextToken();
     return compileProcHeading(type);
   }
-  reportAtToken(DIAG_RESULT_TYPE_EXPECTED);
+  reportAtToken(diag, DIAG_RESULT_TYPE_EXPECTED);
   nextToken();
   return compileProcHeading(T_NONE);
 }
@@ -311,7 +311,7 @@ Symbol* compileProcHeading(int32_t resultType) {
     compileContext = CTX_PROC;
     proc->flags |= SF_DEFINED | SF_ASSIGNED;
     proc->address = codeBuffer.unitStart;
-    printProgressDot();
+    printProgressDot(diag);
     resetUnitTemps();
     compileLocalDeclarations();
     compileStatements();
@@ -336,7 +336,7 @@ int32_t parseParameterList(Symbol* proc) {
       bool isVar = tok.code == KW_VAR;
       if (isVar) nextToken();
       const ParameterForm* form = findParameterForm(tok.code, isVar);
-      if (!form) reportAtToken(DIAG_INVALID_PARAMETER_TYPE);
+      if (!form) reportAtToken(diag, DIAG_INVALID_PARAMETER_TYPE);
       nextToken();
       Symbol* s = declareCurrent(0);
       Parameter p{s, form ? form->type : 0, form ? (unit.externalMode ? form->externalMode : form->mode) : 0};
@@ -362,7 +362,7 @@ int32_t parseParameterList(Symbol* proc) {
       if (tok.code != TK_COMMA) break;
       nextToken();
       if (tok.code == TK_RPAREN) {
-        reportAtToken(DIAG_SYNTAX_ERROR);
+        reportAtToken(diag, DIAG_SYNTAX_ERROR);
         break;
       }
     }
@@ -432,7 +432,7 @@ void expectEnd(const std::string& name) {
   int file = tok.startFile;
   expectKeyword(KW_END);
   if (tok.code == TK_IDENT && tok.startLine == line && tok.startFile == file) {
-    if (compareNames(tokenText(), name) != 0) reportAtToken(DIAG_IDENTIFIER_EXPECTED, {name});
+    if (compareNames(tokenText(), name) != 0) reportAtToken(diag, DIAG_IDENTIFIER_EXPECTED, {name});
     nextToken();
   }
 }
@@ -464,7 +464,7 @@ bool parseFileName(std::string& out, bool required) {
   }
   if (tok.code != TK_STRING) {
     if (!required) return false;
-    reportAtToken(DIAG_FILENAME_EXPECTED);
+    reportAtToken(diag, DIAG_FILENAME_EXPECTED);
   }
   out += tokenText();
   if (bracket) {

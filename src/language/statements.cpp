@@ -251,7 +251,7 @@ void compileDo() {
 
 void compileBreak() {
   recordLine();
-  if (unitFixups.breakChain == 0) reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
+  if (unitFixups.breakChain == 0) reportAtToken(diag, DIAG_BREAK_OUTSIDE_LOOP);
   else emitJump(OP_JMP, unitFixups.breakChain, false);
   nextToken();
   loopExitFlag = true;
@@ -259,7 +259,7 @@ void compileBreak() {
 }
 
 void compileContinue() {
-  if (unitFixups.continuePos == 0) reportAtToken(DIAG_BREAK_OUTSIDE_LOOP);
+  if (unitFixups.continuePos == 0) reportAtToken(diag, DIAG_BREAK_OUTSIDE_LOOP);
   else emitJump(OP_JMP, unitFixups.continuePos, false);
   nextToken();
 }
@@ -387,7 +387,7 @@ void compileIdentifierStatement() {
         if (s->type & TF_VAR) s->flags |= SF_USED;
         compileAssignmentStatement();
         return;
-      default: reportAtToken(DIAG_INVALID_USE, {name}); return;
+      default: reportAtToken(diag, DIAG_INVALID_USE, {name}); return;
     }
   }
   if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
@@ -635,7 +635,7 @@ void defineLabel(const std::string& name, int file, int line, int column) {
   Symbol* s = findInTable(name, localTable);
   markingUsed = marking;
   if (s && s->kind != SK_LABEL) {
-    reportAt(DIAG_TYPE_MISMATCH, file, line, column);
+    reportAt(diag, DIAG_TYPE_MISMATCH, file, line, column);
     return;
   }
   if (!s) {
@@ -647,7 +647,7 @@ void defineLabel(const std::string& name, int file, int line, int column) {
     return;
   }
   if (s->flags & SF_DEFINED) {
-    reportAt(DIAG_DUPLICATE_LABEL, file, line, column, {name});
+    reportAt(diag, DIAG_DUPLICATE_LABEL, file, line, column, {name});
     return;
   }
   resolveChain(unitFixups, s->address, codeBuffer.codePos);
@@ -659,7 +659,7 @@ void gotoLabel(int op) {
   std::string name = tokenText();
   Symbol* s = findInTable(name, localTable);
   if (s && s->kind != SK_LABEL) {
-    reportAtToken(DIAG_TYPE_MISMATCH);
+    reportAtToken(diag, DIAG_TYPE_MISMATCH);
   } else if (s) {
     emitJump(op, s->address, false);
   } else {

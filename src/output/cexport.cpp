@@ -86,10 +86,10 @@ void exportCSource(const std::string& cPath, const std::string& hPath) {
   out.hFile = openExportFile(hPath);
   if (out.hFile < 0) return;
   outputOpened = true;
-  printMessageLine(formatMessage("Writing output to file '%s'", {cPath}));
+  printMessageLine(diag, formatMessage("Writing output to file '%s'", {cPath}));
   int32_t codeSize = codeBuffer.codePos;
   if (codeSize > OFFSET_LIMIT)
-    printMessageLine(
+    printMessageLine(diag, 
         formatMessage("warning: burned-in code is %ld bytes, past the 32767 offset limit", {codeSize}));
 
   std::vector<Member> units, sets;

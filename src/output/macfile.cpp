@@ -38,7 +38,7 @@ void append16(std::vector<uint8_t>& v, uint32_t x) {
 
 bool fitsKeyBlock(size_t bytes) {
   if (keys.size() + bytes <= size_t(KEY_BLOCK_CAPACITY)) return true;
-  reportInFile(DIAG_OUT_OF_MEMORY);
+  reportInFile(diag, DIAG_OUT_OF_MEMORY);
   return false;
 }
 
@@ -152,12 +152,12 @@ void completeHeader(const DollarText&) {
 }
 
 void writeCompiledFile(const DollarText& text, const std::string& path) {
-  if (sourceOpen()) reportInternal(DIAG_TOO_MANY_FILES);
+  if (sourceOpen()) reportInternal(diag, DIAG_TOO_MANY_FILES);
   int slot = createFile(path, 'w');
   if (slot < 0) return;
   setDeleteOnClose(slot, true);
   outputOpened = true;
-  printMessageLine(formatMessage("Writing output to file '%s'", {path}));
+  printMessageLine(diag, formatMessage("Writing output to file '%s'", {path}));
   CompressedText compressed = compressTextList(text.entries.data(), text.entries.size());
 
   // The head of the file: the 50-byte header, or the whole configuration image when the

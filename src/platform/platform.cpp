@@ -360,9 +360,5 @@ const char* environment(const char* name) { return std::getenv(name); }
 
 void yieldProcessor() { sched_yield(); }
 
-void exitProcess(int status) {
-  std::fflush(stdout);
-  std::exit(status);
-}
 
 }  // namespace platform

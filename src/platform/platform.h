@@ -59,6 +59,5 @@ int runSelf(const std::vector<std::string>& args, int& errorNumber);
 int processId();
 const char* environment(const char* name);
 void yieldProcessor();
-[[noreturn]] void exitProcess(int status);
 
 }  // namespace platform

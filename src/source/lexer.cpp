@@ -300,7 +300,7 @@ bool number(int32_t) {
   int consumed = 0;
   tok.value = parseNumber(std::string_view(tok.text, size_t(tok.length)), 0, 0, &consumed);
   tok.code = TK_NUMBER;
-  if (consumed != tok.length && !skippingText) reportAtToken(DIAG_INVALID_NUMBER);
+  if (consumed != tok.length && !skippingText) reportAtToken(diag, DIAG_INVALID_NUMBER);
   tok.length = 0;
   return true;
 }
@@ -323,7 +323,7 @@ bool string(int32_t) {
     bool lineEnd = isLineEnd(currentChar());
     if (lineEnd || stored > STRING_MAX_CHARS) {
       if (!skippingText) {
-        reportAtToken(DIAG_STRING_NOT_TERMINATED);
+        reportAtToken(diag, DIAG_STRING_NOT_TERMINATED);
         break;
       }
       if (lineEnd) break;
@@ -444,7 +444,7 @@ void tokenPosition(int& file, int& line, int& column) {
 // ---- Reserved-word table -------------------------------------------------------------
 
 void createReservedWords() {
-  diagHooks.tokenPosition = tokenPosition;
+  diag.tokenPosition = tokenPosition;
   if (reservedWords) return;
   reservedWords = hashCreate(HASH_CASE_INSENSITIVE);
   for (const ReservedWord& w : RESERVED_WORDS)
@@ -517,7 +517,7 @@ void readKeyText() {
     tok.text[stored++] = char(c);
     nextChar();
     if (stored == KEY_TEXT_LIMIT || isLineEnd(currentChar())) {
-      reportAtToken(DIAG_KEY_NOT_CLOSED);
+      reportAtToken(diag, DIAG_KEY_NOT_CLOSED);
       break;
     }
   }
@@ -549,15 +549,15 @@ void reportSyntaxError() {
   } else if (tok.code == TK_EOF) {
     reportUnexpectedEof();
   } else {
-    reportAtToken(DIAG_SYNTAX_ERROR);
+    reportAtToken(diag, DIAG_SYNTAX_ERROR);
   }
 }
 
 void reportInvalidCharacter() {
-  reportAtToken(DIAG_INVALID_CHARACTER, {tok.text, int(static_cast<unsigned char>(tok.text[0]))});
+  reportAtToken(diag, DIAG_INVALID_CHARACTER, {tok.text, int(static_cast<unsigned char>(tok.text[0]))});
 }
 
-void reportUnexpectedEof() { reportAtToken(DIAG_UNEXPECTED_EOF); }
+void reportUnexpectedEof() { reportAtToken(diag, DIAG_UNEXPECTED_EOF); }
 
 char tokenCharacter(int code) {
   for (int c = 0; c < END_OF_SOURCE; ++c)
@@ -565,8 +565,8 @@ char tokenCharacter(int code) {
   return '?';
 }
 
-void reportUnknownKeyword() { reportAtToken(DIAG_UNKNOWN_KEYWORD, {tok.text}); }
+void reportUnknownKeyword() { reportAtToken(diag, DIAG_UNKNOWN_KEYWORD, {tok.text}); }
 
 void reportEofInside(const char* what, int line, int column) {
-  reportAt(DIAG_EOF_INSIDE, tok.startFile, reader->line, reader->column, {what, line, column});
+  reportAt(diag, DIAG_EOF_INSIDE, tok.startFile, reader->line, reader->column, {what, line, column});
 }

@@ -30,7 +30,7 @@ void leaveSourceFile() {
 
 void popSource() {
   if (files.topSlot <= 0) {
-    reportInternal(DIAG_INCLUDE_ERROR);
+    reportInternal(diag, DIAG_INCLUDE_ERROR);
     return;
   }
   ReaderState* finished = reader;

@@ -33,7 +33,7 @@ unsigned char quickFold(unsigned char c) { return c | 0x20; }
 void addPublic(const std::string& name, int32_t address, int flags) {
   size_t entry = name.size() + 14;
   if (publics.size() + entry > PUBLICS_MAX) {
-    reportInFile(DIAG_TOO_MANY_PUBLICS);
+    reportInFile(diag, DIAG_TOO_MANY_PUBLICS);
     return;
   }
   size_t at = publics.size();
@@ -67,10 +67,10 @@ void reportUnusedSymbol(const Symbol* s) {
   std::string name = qualifiedName(s);
   bool used = (s->flags & SF_USED) != 0;
   bool assigned = (s->flags & SF_ASSIGNED) != 0;
-  if (used && !assigned) reportAt(DIAG_DECLARED_NOT_DEFINED, s->declFile, s->declLine, s->declColumn, {name});
+  if (used && !assigned) reportAt(diag, DIAG_DECLARED_NOT_DEFINED, s->declFile, s->declLine, s->declColumn, {name});
   else if (!used && assigned && s->kind == SK_DATA)
-    reportAt(DIAG_ASSIGNED_NEVER_USED, s->declFile, s->declLine, s->declColumn, {name});
-  else if (!used) reportAt(DIAG_DECLARED_NEVER_USED, s->declFile, s->declLine, s->declColumn, {name});
+    reportAt(diag, DIAG_ASSIGNED_NEVER_USED, s->declFile, s->declLine, s->declColumn, {name});
+  else if (!used) reportAt(diag, DIAG_DECLARED_NEVER_USED, s->declFile, s->declLine, s->declColumn, {name});
 }
 
 void recordForDebugger(const Symbol* s, int procNumber) {
@@ -109,7 +109,7 @@ int compareNames(std::string_view a, std::string_view b) {
 Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int file, int line, int column,
                       bool* existed) {
   if (findBuiltin(name, BUILTIN_COMMANDS, internalSource))
-    reportAt(DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
+    reportAt(diag, DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
   if (existed) *existed = false;
   Symbol** link = &table.root;
   while (*link) {
@@ -117,7 +117,7 @@ Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int f
     if (d == 0) {
       if (existed) *existed = true;
       if (!(mode & DECLARE_NO_DUPLICATE))
-        reportAt(DIAG_DUPLICATE_IDENTIFIER, file, line, column, {std::string(name)});
+        reportAt(diag, DIAG_DUPLICATE_IDENTIFIER, file, line, column, {std::string(name)});
       return *link;
     }
     link = d < 0 ? &(*link)->left : &(*link)->right;
@@ -139,7 +139,7 @@ Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int f
 Symbol* declareCurrent(int mode) {
   std::string_view name(tok.text, size_t(tok.length));
   if (tok.code != TK_IDENT)
-    reportAt(DIAG_RESERVED_KEYWORD, tok.startFile, tok.startLine, tok.startColumn, {std::string(name)});
+    reportAt(diag, DIAG_RESERVED_KEYWORD, tok.startFile, tok.startLine, tok.startColumn, {std::string(name)});
   return declareSymbol(name, (mode & DECLARE_GLOBAL) ? globalTable : localTable, mode, tok.startFile,
                        tok.startLine, tok.startColumn);
 }
@@ -171,7 +171,7 @@ Symbol* lookupCurrent(bool allowMember) {
   s->flags |= SF_USED | SF_ASSIGNED;
   nextToken();
   if (tok.code == TK_DOT) nextToken();
-  else reportAtToken(DIAG_EXPECTED, {"'.'"});
+  else reportAtToken(diag, DIAG_EXPECTED, {"'.'"});
   return s->members ? findInTable(std::string_view(tok.text, size_t(tok.length)), *s->members) : nullptr;
 }
 
@@ -197,7 +197,7 @@ int matchWordList(const char* const* list) {
 int expectWordList(const char* const* list) {
   int index = matchWordList(list);
   if (index < 0) {
-    reportAtToken(DIAG_UNDEFINED_SYMBOL, {std::string(tok.text, size_t(tok.length))});
+    reportAtToken(diag, DIAG_UNDEFINED_SYMBOL, {std::string(tok.text, size_t(tok.length))});
     index = 0;
   }
   nextToken();

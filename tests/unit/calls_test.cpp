@@ -5,6 +5,8 @@
 // and the command of a menu item or cmdmap slot.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,8 +20,6 @@
 
 namespace {
 
-struct RunEnded {};
-void throwOnExit() { throw RunEnded(); }
 
 using Bytes = std::vector<int>;
 
@@ -35,11 +35,10 @@ BuiltinCommand rowOf(const char* name, int32_t result, uint8_t size, int16_t cod
 class Calls : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHooks = diagHooks;
-    diag = DiagState();
+    savedHooks = diag;
+    resetCounters(diag);
     diag.bannerShown = true;
     createReservedWords();
-    diagHooks.exitRoutine = throwOnExit;
     buildBuiltinIndex();
     allocCodeBuffer();
     compileContext = CTX_PROC;
@@ -53,8 +52,8 @@ class Calls : public ::testing::Test {
     closeSource();
     reportUnused(false);  // releases the local symbols
     if (!outputTaken) testing::internal::GetCapturedStdout();
-    diagHooks = savedHooks;
-    diag = DiagState();
+    diag = savedHooks;
+    resetCounters(diag);
     compileContext = CTX_TOP;
     insideArgumentList = false;
   }
@@ -115,7 +114,7 @@ class Calls : public ::testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
-  DiagHooks savedHooks;
+  Diag savedHooks;
   bool outputTaken = false;
 };
 
@@ -173,7 +172,7 @@ TEST_F(Calls, RegisterKindPassesTheRegistersAddress) {
   const ArgumentList reg = listOf({{0x100, 4}});
   const BuiltinCommand row = rowOf("Interrupt", T_NONE, 0, 300, CF_PLAIN, 0, &reg);
   EXPECT_EQ((Bytes{OP_LDLADDR, 0xF8, 0xFF, OP_PUSHLONG, 248, 44}), compileRow("Interrupt(TestRegs)", row));
-  EXPECT_THROW(compileRow("Interrupt(TestCount)", row), RunEnded);
+  EXPECT_THROW(compileRow("Interrupt(TestCount)", row), RunStopped);
   EXPECT_NE(output().find("Error   2336  (1,11)     'Register' type expected"), std::string::npos);
 }
 
@@ -188,7 +187,7 @@ TEST_F(Calls, UnknownFormsKindsAndModesAreSyntaxErrors) {
   for (const Case& c : cases) {
     const ArgumentList args = listOf({{c.kind, c.mode}});
     const BuiltinCommand row = rowOf("Odd", T_NONE, 0, 300, uint8_t(c.form), 0, &args);
-    EXPECT_THROW(compileRow("Odd(1)", row), RunEnded)
+    EXPECT_THROW(compileRow("Odd(1)", row), RunStopped)
         << "form " << c.form << " kind " << c.kind << " mode " << c.mode;
   }
   std::string out = output();
@@ -244,8 +243,8 @@ TEST_F(Calls, CommandsOfMenuItemsAndCmdmapSlots) {
   declare("ItemProc", globalTable, SK_PROC, T_NONE, 0x40)->flags |= SF_DEFINED;
   declare("ItemData", globalTable, SK_DATA, T_INT, 0x50);
   EXPECT_EQ((Bytes{OP_CALL, 0x40, 0x00, 23}), compileCalls("ItemProc() BegFile()"));
-  EXPECT_THROW(compileCalls("ItemData()"), RunEnded);
-  EXPECT_THROW(compileCalls("NoSuchCommand()"), RunEnded);
+  EXPECT_THROW(compileCalls("ItemData()"), RunStopped);
+  EXPECT_THROW(compileCalls("NoSuchCommand()"), RunStopped);
   std::string out = output();
   EXPECT_NE(out.find("Error   2343  (1,10)     Procedure or Menu 'ItemData' not found"), std::string::npos)
       << out;

@@ -2,6 +2,8 @@
 // rules and the room checks.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <vector>
 
 #include "codegen/codegen.h"
@@ -15,7 +17,8 @@ using Bytes = std::vector<int>;
 class CodeBufferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    diag = DiagState{};
+    resetCounters(diag);
+    diag.stopping = true;  // a fatal report is counted and the test goes on
     allocCodeBuffer();
     resetUnitTable();
     resetProgramTable();
@@ -37,6 +40,7 @@ class CodeBufferTest : public ::testing::Test {
     s.type = type;
     return s;
   }
+  void TearDown() override { diag.stopping = false; }
 };
 
 TEST_F(CodeBufferTest, IntLiteralTakesTheShortestForm) {
@@ -290,7 +294,7 @@ TEST_F(CodeBufferTest, RoomChecksStopAtTheCapacity) {
       {"bytes across the end", 65502, [] { emitBytes(text, 3); }, 65504, 1},
   };
   for (const Case& c : cases) {
-    diag = DiagState{};
+    resetCounters(diag);
     truncateCode(c.pos);
     c.emit();
     EXPECT_EQ(codeBuffer.codePos, c.endPos) << c.name;

@@ -1,5 +1,7 @@
 // The file layer and file-name resolution against a scratch directory.
 #include <gtest/gtest.h>
+
+#include "fixture.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,15 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunEnded {};
-void throwOnExit() { throw RunEnded(); }
 
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHooks = diagHooks;
-    diagHooks.exitRoutine = throwOnExit;
-    diag = DiagState();
+    savedHooks = diag;
+    resetCounters(diag);
     diag.bannerShown = true;
     previous = fs::current_path();
     dir = fs::temp_directory_path() / ("kv32_files_" + std::to_string(getpid()));
@@ -38,15 +37,15 @@ class Files : public ::testing::Test {
     files = FileTable();
     fs::current_path(previous);
     fs::remove_all(dir);
-    diagHooks = savedHooks;
-    diag = DiagState();
+    diag = savedHooks;
+    resetCounters(diag);
   }
   void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
   std::string resolved(std::string target, const std::string& base, const char* ext, bool force) {
     resolveFileName(target, base, ext, force);
     return target;
   }
-  DiagHooks savedHooks;
+  Diag savedHooks;
   fs::path previous, dir;
 };
 
@@ -108,8 +107,8 @@ TEST_F(Files, OutputMarkedForDeletionDisappearsOnClose) {
 
 TEST_F(Files, OpenFailuresAreFatal) {
   testing::internal::CaptureStdout();
-  EXPECT_THROW(openFile("missing.s", 'r'), RunEnded);
-  EXPECT_THROW(openFile("sub", 'r'), RunEnded);  // a directory is no file
+  EXPECT_THROW(openFile("missing.s", 'r'), RunStopped);
+  EXPECT_THROW(openFile("sub", 'r'), RunStopped);  // a directory is no file
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Error opening file 'missing.s'"), std::string::npos);
   EXPECT_NE(out.find("Error opening file 'sub'"), std::string::npos);
@@ -118,7 +117,7 @@ TEST_F(Files, OpenFailuresAreFatal) {
 TEST_F(Files, TheTableHoldsNineOpenFilesAboveTheMapSlot) {
   for (int i = 1; i < FILE_SLOTS; ++i) ASSERT_EQ(openFile("beta.s", 'r'), i);
   testing::internal::CaptureStdout();
-  EXPECT_THROW(openFile("beta.s", 'r'), RunEnded);
+  EXPECT_THROW(openFile("beta.s", 'r'), RunStopped);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Too many files open"), std::string::npos);
 }
 

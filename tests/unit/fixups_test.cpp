@@ -2,6 +2,8 @@
 // threading, chains, the one-pass shortening order, program addresses and code removal.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <vector>
 
 #include "codegen/codegen.h"
@@ -19,7 +21,8 @@ int32_t lastLineOffset() { return lineRecords().empty() ? -1 : lineRecords().bac
 class FixupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    diag = DiagState{};
+    resetCounters(diag);
+    diag.stopping = true;  // a fatal report is counted and the test goes on
     allocCodeBuffer();
     resetUnitTable();
     resetProgramTable();
@@ -27,7 +30,10 @@ class FixupTest : public ::testing::Test {
     valueContext = false;
     lineRecording = true;
   }
-  void TearDown() override { lineRecording = false; }
+  void TearDown() override {
+    lineRecording = false;
+    diag.stopping = false;
+  }
 
   static void fill(int n) {
     for (int i = 0; i < n; ++i) emitOp(FILL);
@@ -268,7 +274,7 @@ TEST_F(FixupTest, UnresolvableTablesAreReportedAndLeftAlone) {
 
   // A back jump of 32767 is patched; one of 32768 is out of range.
   for (int32_t distance : {32767, 32768}) {
-    diag = DiagState{};
+    resetCounters(diag);
     beginUnitAt(0);
     fill(distance - 1);
     emitJump(OP_JMP, 0, false);
@@ -280,7 +286,7 @@ TEST_F(FixupTest, UnresolvableTablesAreReportedAndLeftAlone) {
   }
 
   // A program entry never resolved.
-  diag = DiagState{};
+  resetCounters(diag);
   beginUnitAt(0);
   emitOp(OP_CALL);
   emitWord(addProgramFixup(codeBuffer.codePos, -1));
@@ -288,7 +294,7 @@ TEST_F(FixupTest, UnresolvableTablesAreReportedAndLeftAlone) {
   EXPECT_EQ(diag.errorCount, 1);
 
   // Taking back a jump from an empty table is an internal error.
-  diag = DiagState{};
+  resetCounters(diag);
   resetUnitTable();
   dropLastFixup();
   EXPECT_EQ(diag.errorCount, 1);

@@ -3,6 +3,8 @@
 // before there is one.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <fstream>
 #include <string>
 
@@ -16,15 +18,12 @@
 
 namespace {
 
-struct RunEnded {};
-void throwOnExit() { throw RunEnded(); }
 
 TEST(HelpDefinitions, KeyAssignmentsLinesFollowRecordAndTitle) {
-  DiagHooks savedHooks = diagHooks;
-  diag = DiagState();
+  Diag savedHooks = diag;
+  resetCounters(diag);
   diag.bannerShown = true;
   createReservedWords();
-  diagHooks.exitRoutine = throwOnExit;
   buildBuiltinIndex();
   allocCodeBuffer();
   int32_t helpTotal = mapTotal(MAP_HELP);  // the map totals are left as they were
@@ -48,8 +47,8 @@ TEST(HelpDefinitions, KeyAssignmentsLinesFollowRecordAndTitle) {
   while (sourceOpen()) nextChar();
   testing::internal::GetCapturedStdout();
   addToMapTotal(MAP_HELP, helpTotal - mapTotal(MAP_HELP));
-  diagHooks = savedHooks;
-  diag = DiagState();
+  diag = savedHooks;
+  resetCounters(diag);
   compileContext = CTX_TOP;
 }
 

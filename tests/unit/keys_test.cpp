@@ -1,6 +1,8 @@
 // Key texts to key codes and back: parsing, names, pair labels and the reported conversion.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <string>
 
 #include "diag/diag.h"
@@ -185,26 +187,23 @@ TEST(KeyPairLabel, CompactLabels) {
 
 // ---- Conversion with diagnostics ----------------------------------------------------
 
-struct RunEnded {};
-void throwOnExit() { throw RunEnded(); }
 void tokenAt(int& file, int& line, int& column) { file = 0, line = 2, column = 5; }
 
 class KeyTextToCode : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = diagHooks;
-    diag = DiagState();
+    saved = diag;
+    resetCounters(diag);
     diag.bannerShown = true;
-    diagHooks.exitRoutine = throwOnExit;
-    diagHooks.tokenPosition = tokenAt;
+    diag.tokenPosition = tokenAt;
     testing::internal::CaptureStdout();
   }
   void TearDown() override {
-    diagHooks = saved;
-    diag = DiagState();
+    diag = saved;
+    resetCounters(diag);
   }
   std::string output() { return testing::internal::GetCapturedStdout(); }
-  DiagHooks saved;
+  Diag saved;
 };
 
 TEST_F(KeyTextToCode, ValidTextsAndTheNumberNote) {

@@ -2,6 +2,8 @@
 // start positions, key literals, the number-one insertion and the lexical diagnostics.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,8 +13,6 @@
 
 namespace {
 
-struct RunEnded {};
-void throwOnExit() { throw RunEnded(); }
 
 struct Expected {
   int code;
@@ -30,11 +30,10 @@ std::string describe(const Token& t) {
 class Lexer : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHooks = diagHooks;
-    diag = DiagState();
+    savedHooks = diag;
+    resetCounters(diag);
     diag.bannerShown = true;
     createReservedWords();
-    diagHooks.exitRoutine = throwOnExit;
     reportLexErrors = true;
     skippingText = false;
     pendingInsert = 0;
@@ -47,8 +46,8 @@ class Lexer : public ::testing::Test {
     skippingText = false;
     pendingInsert = 0;
     if (!outputTaken) testing::internal::GetCapturedStdout();
-    diagHooks = savedHooks;
-    diag = DiagState();
+    diag = savedHooks;
+    resetCounters(diag);
   }
 
   // Writes the text to a new file and makes it the main source.
@@ -94,7 +93,7 @@ class Lexer : public ::testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
-  DiagHooks savedHooks;
+  Diag savedHooks;
   bool outputTaken = false;
 };
 
@@ -257,7 +256,7 @@ TEST_F(Lexer, KeyNotClosed) {
   for (const std::string& s : sources) {
     open(s);
     nextToken();
-    EXPECT_THROW(readKeyText(), RunEnded);
+    EXPECT_THROW(readKeyText(), RunStopped);
     while (sourceOpen()) nextChar();
   }
   EXPECT_EQ(
@@ -285,7 +284,7 @@ TEST_F(Lexer, StringNotTerminated) {
   for (const std::string& s : sources) {
     open(s);
     nextToken();
-    EXPECT_THROW(nextToken(), RunEnded) << s.substr(0, 10);
+    EXPECT_THROW(nextToken(), RunStopped) << s.substr(0, 10);
     while (sourceOpen()) nextChar();
   }
   EXPECT_EQ(
@@ -298,15 +297,15 @@ TEST_F(Lexer, StringNotTerminated) {
 TEST_F(Lexer, InvalidCharacters) {
   open("a @");
   nextToken();
-  EXPECT_THROW(nextToken(), RunEnded);
+  EXPECT_THROW(nextToken(), RunStopped);
   EXPECT_EQ(TK_INVALID, tok.code);
   EXPECT_EQ('@', currentChar());  // not consumed
   while (sourceOpen()) nextChar();
   open("\xe9");
-  EXPECT_THROW(nextToken(), RunEnded);
+  EXPECT_THROW(nextToken(), RunStopped);
   while (sourceOpen()) nextChar();
   open("\x01");
-  EXPECT_THROW(nextToken(), RunEnded);
+  EXPECT_THROW(nextToken(), RunStopped);
   EXPECT_EQ(
       "Error   2346  (1,3)      Invalid character '@' (0x40)\n"
       "Error   2346  (1,1)      Invalid character '\xe9' (0xe9)\n"
@@ -356,7 +355,7 @@ TEST_F(Lexer, WhileSkippingText) {
 TEST_F(Lexer, CommentOpenAtTheEnd) {
   open("a\n  /* open");
   nextToken();
-  EXPECT_THROW(nextToken(), RunEnded);
+  EXPECT_THROW(nextToken(), RunStopped);
   EXPECT_EQ("Error   2326  (2,9)      Unexpected end of file in comment started at (2,4)\n", output());
 }
 
@@ -409,11 +408,11 @@ TEST_F(Lexer, SyntaxErrorReportsByTokenKind) {
   reportLexErrors = false;
   open("x\n  @");
   nextToken();
-  EXPECT_THROW(reportSyntaxError(), RunEnded);
+  EXPECT_THROW(reportSyntaxError(), RunStopped);
   nextToken();
-  EXPECT_THROW(reportSyntaxError(), RunEnded);
+  EXPECT_THROW(reportSyntaxError(), RunStopped);
   nextToken();
-  EXPECT_THROW(reportSyntaxError(), RunEnded);
+  EXPECT_THROW(reportSyntaxError(), RunStopped);
   EXPECT_EQ(
       "Error   2333  (1,1)      syntax error\n"
       "Error   2346  (2,3)      Invalid character '@' (0x40)\n"

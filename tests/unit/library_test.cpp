@@ -3,6 +3,8 @@
 // image and the routines it declares are checked here, in the code buffer and the symbols.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,8 +19,6 @@
 
 namespace {
 
-struct RunEnded {};
-void throwOnExit() { throw RunEnded(); }
 
 using Bytes = std::vector<int>;
 
@@ -27,11 +27,10 @@ constexpr int32_t ROUTINE_FLAGS = SF_EXTERNAL | SF_ASSIGNED | SF_DEFINED | SF_US
 class BinaryBlocks : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHooks = diagHooks;
-    diag = DiagState();
+    savedHooks = diag;
+    resetCounters(diag);
     diag.bannerShown = true;
     createReservedWords();
-    diagHooks.exitRoutine = throwOnExit;
     buildBuiltinIndex();
     allocCodeBuffer();
     compileContext = CTX_TOP;
@@ -46,8 +45,8 @@ class BinaryBlocks : public ::testing::Test {
     while (sourceOpen()) nextChar();
     testing::internal::GetCapturedStdout();
     addToMapTotal(MAP_BINARY, binaryTotal - mapTotal(MAP_BINARY));  // left as they were
-    diagHooks = savedHooks;
-    diag = DiagState();
+    diag = savedHooks;
+    resetCounters(diag);
     compileContext = CTX_TOP;
   }
 
@@ -76,7 +75,7 @@ class BinaryBlocks : public ::testing::Test {
 
   static Symbol* global(const char* name) { return findInTable(name, globalTable); }
 
-  DiagHooks savedHooks;
+  Diag savedHooks;
   int32_t binaryTotal = 0;
 };
 

@@ -1,41 +1,40 @@
 // The diagnostic funnel: line format, categories, file headers, switches and limits.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <string>
 
 #include "diag/diag.h"
 
 namespace {
 
-struct RunEnded {};
 
 std::string fileNames(int n) { return n == 0 ? "main.s" : "inc.s"; }
-void throwOnExit() { throw RunEnded(); }
 
 class Report : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = diagHooks;
-    diag = DiagState();
+    saved = diag;
+    resetCounters(diag);
     diag.bannerShown = true;
-    diagHooks.fileName = fileNames;
-    diagHooks.exitRoutine = throwOnExit;
-    diagHooks.tokenPosition = nullptr;
+    diag.fileName = fileNames;
+    diag.tokenPosition = nullptr;
     testing::internal::CaptureStdout();
   }
   void TearDown() override {
-    diagHooks = saved;
-    diag = DiagState();
+    diag = saved;
+    resetCounters(diag);
   }
   std::string output() { return testing::internal::GetCapturedStdout(); }
-  DiagHooks saved;
+  Diag saved;
 };
 
 TEST_F(Report, LineFormatAndCategories) {
-  report(7, 0, 1, 1, "Message directive: hi");
-  report(105, 0, 123456, 1234567, "String truncated");
-  report(230, 0, 3, 14, "Incompatible modifier 'strref'");
-  EXPECT_THROW(report(330, 0, 12, 5, "String not terminated"), RunEnded);
+  report(diag, 7, 0, 1, 1, "Message directive: hi");
+  report(diag, 105, 0, 123456, 1234567, "String truncated");
+  report(diag, 230, 0, 3, 14, "Incompatible modifier 'strref'");
+  EXPECT_THROW(report(diag, 330, 0, 12, 5, "String not terminated"), RunStopped);
   EXPECT_EQ(output(),
             "Note    0007  (1,1)      Message directive: hi\n"
             "Warning 1105  (123456,123String truncated\n"
@@ -45,9 +44,9 @@ TEST_F(Report, LineFormatAndCategories) {
 }
 
 TEST_F(Report, FileHeadersFollowTheReportedFile) {
-  report(203, 1, 2, 3, "a");
-  report(203, 1, 3, 3, "b");
-  report(203, 0, 9, 1, "c");
+  report(diag, 203, 1, 2, 3, "a");
+  report(diag, 203, 1, 3, 3, "b");
+  report(diag, 203, 0, 9, 1, "c");
   EXPECT_EQ(output(),
             "File: inc.s\n"
             "Error   2203  (2,3)      a\n"
@@ -57,16 +56,16 @@ TEST_F(Report, FileHeadersFollowTheReportedFile) {
 }
 
 TEST_F(Report, ProgressLineIsEndedBeforeADiagnostic) {
-  printFileHeader(0);
-  printProgressDot();
-  report(1, 0, 4, 1, "'x' declared but never used");
+  printFileHeader(diag, 0);
+  printProgressDot(diag);
+  report(diag, 1, 0, 4, 1, "'x' declared but never used");
   EXPECT_EQ(output(), "File: main.s.\nNote    0001  (4,1)      'x' declared but never used\n");
   EXPECT_FALSE(diag.progressLineOpen);
 }
 
 TEST_F(Report, DisabledWarningIsNeitherPrintedNorCounted) {
   diag.warningDisabled[warningIndexOfName("declaredbutneverused")] = true;
-  report(1, 0, 1, 1, "x");
+  report(diag, 1, 0, 1, 1, "x");
   EXPECT_EQ(output(), "");
   EXPECT_EQ(diag.messageCount, 0);
   EXPECT_EQ(diag.worstCategory, 0);
@@ -74,8 +73,8 @@ TEST_F(Report, DisabledWarningIsNeitherPrintedNorCounted) {
 
 TEST_F(Report, DowngradedModeShowsErrorsAsWarnings) {
   diag.reportMode = 1;
-  reportAt(DIAG_BURN_IN_ERROR, 0, 0, 0, {"j32.exe"});
-  reportAt(DIAG_CONFIG_AREA_NOT_FOUND, 0, 0, 0);  // fatal code, but the run goes on
+  reportAt(diag, DIAG_BURN_IN_ERROR, 0, 0, 0, {"j32.exe"});
+  reportAt(diag, DIAG_CONFIG_AREA_NOT_FOUND, 0, 0, 0);  // fatal code, but the run goes on
   EXPECT_EQ(output(),
             "Warning 1228  (0,0)      Error burning in configuration in 'j32.exe'\n"
             "Warning 1320  (0,0)      Configuration area not found\n");
@@ -83,18 +82,18 @@ TEST_F(Report, DowngradedModeShowsErrorsAsWarnings) {
 }
 
 TEST_F(Report, FatalCodeEndsTheRun) {
-  EXPECT_THROW(reportInFile(DIAG_OPEN_ERROR, {"x.s"}), RunEnded);
+  EXPECT_THROW(reportInFile(diag, DIAG_OPEN_ERROR, {"x.s"}), RunStopped);
   EXPECT_EQ(diag.worstCategory, 2);
   EXPECT_EQ(output(), "Error   2305  (0,0)      Error opening file 'x.s'\n");
 }
 
 TEST_F(Report, The257thDiagnosticEndsTheRun) {
-  for (int i = 0; i < 256; ++i) report(203, 0, 1, 1, "e");
+  for (int i = 0; i < 256; ++i) report(diag, 203, 0, 1, 1, "e");
   int counted = diag.messageCount;
   bool ended = false;
   try {
-    report(203, 0, 2, 1, "last");
-  } catch (RunEnded&) {
+    report(diag, 203, 0, 2, 1, "last");
+  } catch (RunStopped&) {
     ended = true;
   }
   std::string out = output();

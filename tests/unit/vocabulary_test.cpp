@@ -2,6 +2,8 @@
 // name lookup, and the defaults of the configuration area.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -640,22 +642,19 @@ TEST(ConfigVariables, HeaderTemplateAndReset) {
   EXPECT_EQ(configArea, defaults);
 }
 
-struct RunEnded {};
-void throwOnExit() { throw RunEnded(); }
 void tokenAt(int& file, int& line, int& column) { file = 0, line = 4, column = 9; }
 
 TEST(ConfigVariables, StringNumberOfAVariableWithoutStringSlotIsFatal) {
-  DiagHooks saved = diagHooks;
-  diag = DiagState();
+  Diag saved = diag;
+  resetCounters(diag);
   diag.bannerShown = true;
-  diagHooks.exitRoutine = throwOnExit;
-  diagHooks.tokenPosition = tokenAt;
+  diag.tokenPosition = tokenAt;
   testing::internal::CaptureStdout();
-  EXPECT_THROW(configStringNumber(variable("SwapPath")), RunEnded);
-  EXPECT_THROW(configStringNumber(variable("TabWidth")), RunEnded);
+  EXPECT_THROW(configStringNumber(variable("SwapPath")), RunStopped);
+  EXPECT_THROW(configStringNumber(variable("TabWidth")), RunStopped);
   std::string output = testing::internal::GetCapturedStdout();
-  diagHooks = saved;
-  diag = DiagState();
+  diag = saved;
+  resetCounters(diag);
   EXPECT_EQ(
       output,
       "Error   2347  (4,9)      Invalid config string\nError   2347  (4,9)      Invalid config string\n");
@@ -668,11 +667,10 @@ void setToken(const std::string& text) {
 }
 
 TEST(ConfigVariables, FindConfigVariableReportsUnknownAndUnusedNames) {
-  DiagHooks saved = diagHooks;
-  diag = DiagState();
+  Diag saved = diag;
+  resetCounters(diag);
   diag.bannerShown = true;
-  diagHooks.exitRoutine = throwOnExit;
-  diagHooks.tokenPosition = tokenAt;
+  diag.tokenPosition = tokenAt;
   buildBuiltinIndex();
   internalSource = false;
   testing::internal::CaptureStdout();
@@ -683,11 +681,11 @@ TEST(ConfigVariables, FindConfigVariableReportsUnknownAndUnusedNames) {
   setToken("LeftHandedMouse");
   const ConfigVariable* leftHanded = findConfigVariable();
   setToken("PathToExe");
-  EXPECT_THROW(findConfigVariable(), RunEnded);
+  EXPECT_THROW(findConfigVariable(), RunStopped);
   std::string output = testing::internal::GetCapturedStdout();
   internalSource = true;
-  diagHooks = saved;
-  diag = DiagState();
+  diag = saved;
+  resetCounters(diag);
   EXPECT_EQ(tabWidth, variable("TabWidth"));
   EXPECT_EQ(ansiColor, variable("AnsiColor"));
   EXPECT_EQ(leftHanded, variable("LeftHandedMouse"));
