@@ -15,15 +15,15 @@ void resolveSourceName() {
   if (!run.optForceInternal) internalSource = hasInternalExtension(run.sourcePath);
   const char* extension = run.optBurnIn ? ".ui" : internalSource ? ".si" : ".s";
   std::string base = run.sourcePath;
-  resolveFileName(run.sourcePath, base, extension, false);
+  resolveFileName(files, run.sourcePath, base, extension, false);
 }
 
 void resolveOutputNames() {
   run.outputPath.clear();
-  resolveFileName(run.outputPath, run.sourcePath, run.optCExport ? ".c" : ".mac", true);
+  resolveFileName(files, run.outputPath, run.sourcePath, run.optCExport ? ".c" : ".mac", true);
   if (run.optCExport) {
     run.headerPath.clear();
-    resolveFileName(run.headerPath, run.sourcePath, ".h", true);
+    resolveFileName(files, run.headerPath, run.sourcePath, ".h", true);
   }
 }
 
@@ -31,13 +31,13 @@ void resolveOutputNames() {
 // alone into the file of the compiled macro file's name.
 void writeDebugInfoFile() {
   std::string path;
-  resolveFileName(path, run.sourcePath, ".mac", true);
-  int slot = createFile(path, 'w');
+  resolveFileName(files, path, run.sourcePath, ".mac", true);
+  int slot = createFile(files, path, 'w');
   if (slot >= 0) {
-    setDeleteOnClose(slot, true);
+    setDeleteOnClose(files, slot, true);
     printMessageLine(diag, formatMessage("Writing output to file '%s'", {path}));
-    if (writeDebugInfo(slot)) setDeleteOnClose(slot, false);
-    closeFile(slot);
+    if (writeDebugInfo(slot)) setDeleteOnClose(files, slot, false);
+    closeFile(files, slot);
   }
 }
 
@@ -79,8 +79,8 @@ void compile() {
   printFileHeader(diag, 0);
   resolveOutputNames();
   std::string base = run.sourcePath;
-  resolveFileName(run.mapPath, base, ".map", false);
-  if (run.optMapFile) createMapFile(run.mapPath);
+  resolveFileName(files, run.mapPath, base, ".map", false);
+  if (run.optMapFile) createMapFile(files, run.mapPath);
   if (run.optDebugInfo) recordVariableHook = recordVariable;
 
   writeMapHeader(run.sourcePath);
@@ -92,7 +92,7 @@ void compile() {
   reportUnused(true);
   resolveProgram();
   annotateMenus();
-  if (files.slots[0].inUse) setDeleteOnClose(0, false);
+  if (files.slots[0].inUse) setDeleteOnClose(files, 0, false);
   // Erroneous code is never written, as C no more than as a compiled macro file.
   if (run.optCExport && diag.errorCount == 0) {
     exportCSource(run.outputPath, run.headerPath);

@@ -211,9 +211,9 @@ void runMenu() {
     if (choice == 'b') {
       run.optBurnIn = true;
       if (!prompt("Filename of interface file: ", run.sourcePath)) throw RunStopped();
-      resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
+      resolveFileName(files, run.editorPath, run.editorBaseName, ".exe", true);
       prompt("Filename of The Morlith Editor:  ", run.editorPath);
-      resolveFileName(run.editorPath, run.editorBaseName, ".exe", true);
+      resolveFileName(files, run.editorPath, run.editorBaseName, ".exe", true);
       break;
     }
     if (choice == 'c') {
@@ -236,10 +236,11 @@ void exitRoutine() {
   if (diag.stopping) return;
   diag.stopping = true;
   if (outcome == Outcome::SYNTAX && diag.worstCategory == 0) diag.worstCategory = 2;
-  for (int slot = files.topSlot; slot >= 0; --slot) closeFile(slot);
+  for (int slot = files.topSlot; slot >= 0; --slot) closeFile(files, slot);
   if (!outputOpened && run.sourceOpened && !run.optBurnIn && diag.worstCategory == 2 &&
       !run.outputPath.empty()) {
-    if (!platform::deleteFile(run.outputPath) && !platform::deleteFailedBecauseMissing())
+    bool missing = false;
+    if (!platform::deleteFile(systemName(files, run.outputPath), &missing) && !missing)
       reportInFile(diag, DIAG_ERASE_ERROR, {run.outputPath});
   }
   if (diag.progressLineOpen) printNewLine(diag);

@@ -27,14 +27,13 @@ bool expandArgument(const std::string& arg, std::vector<std::string>& names) {
   std::string directory;
   size_t slash = arg.find_last_of("/\\");
   if (slash != std::string::npos) directory = arg.substr(0, slash + 1);
-  int search = findFirst(arg, 0);
-  if (search < 0) return false;
-  do {
-    std::string name = directory + foundName();
-    if (foundName().find('.') == std::string::npos) name += ".s";
+  std::vector<FoundFile> found = findFiles(files, arg);
+  if (found.empty()) return false;
+  for (const FoundFile& file : found) {
+    std::string name = directory + file.name;
+    if (file.name.find('.') == std::string::npos) name += ".s";
     names.push_back(name);
-  } while (findNext(search, 0));
-  findClose(search);
+  }
   return true;
 }
 

@@ -1,222 +1,183 @@
 // The file table: ten slots through which every file is opened, with delete-on-close
 // outputs and one report per failure.
-#include <cstdlib>
-#include <cstring>
+#include "files/files.h"
 
 #include "diag/diag.h"
-#include "files/files.h"
 #include "platform/platform.h"
-
-FileTable files;
 
 namespace {
 
-platform::FoundEntry found;
-
 bool validSlot(int slot) { return slot >= 0 && slot < FILE_SLOTS; }
 
-void takeSlot(int slot, const std::string& name, char mode) {
-  FileSlot& s = files.slots[slot];
+void takeSlot(Files& f, int slot, const std::string& name, char mode) {
+  FileSlot& s = f.slots[slot];
   s = FileSlot();
-  s.handle = platform::openFile(name, mode);
+  s.handle = platform::openFile(systemName(f, name), mode);
   if (s.handle < 0) return;
   s.name = name;
   s.inUse = true;
 }
 
-bool skipEntry(const platform::FoundEntry& e, int mask) {
-  if (mask & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY)) return false;
-  return e.isDirectory || e.isHidden;
-}
-
 }  // namespace
 
-int openSlot(const std::string& name, char mode) {
-  if (files.topSlot >= FILE_SLOTS - 1) {
-    reportInFile(diag, DIAG_TOO_MANY_FILES_OPEN);
+Files::~Files() {
+  for (FileSlot& s : slots)
+    if (s.inUse) platform::closeFile(s.handle);
+}
+
+std::string systemName(const Files& f, const std::string& name) {
+  if (f.workDir.empty() || (!name.empty() && (name[0] == '/' || name[0] == '\\'))) return name;
+  return f.workDir + "/" + name;
+}
+
+int openSlot(Files& f, const std::string& name, char mode) {
+  if (f.topSlot >= FILE_SLOTS - 1) {
+    reportInFile(*f.diag, DIAG_TOO_MANY_FILES_OPEN);
     return -1;
   }
-  int slot = ++files.topSlot;
-  takeSlot(slot, name, mode);
-  return files.slots[slot].inUse ? slot : -1;
+  int slot = ++f.topSlot;
+  takeSlot(f, slot, name, mode);
+  return f.slots[slot].inUse ? slot : -1;
 }
 
-int openFile(const std::string& name, char mode) {
-  int before = files.topSlot;
-  int slot = openSlot(name, mode);
-  if (slot < 0 && files.topSlot != before) reportInFile(diag, DIAG_OPEN_ERROR, {name});
+int openFile(Files& f, const std::string& name, char mode) {
+  int before = f.topSlot;
+  int slot = openSlot(f, name, mode);
+  if (slot < 0 && f.topSlot != before) reportInFile(*f.diag, DIAG_OPEN_ERROR, {name});
   return slot;
 }
 
-int openFileAt(const std::string& name, char mode, int file, int line, int column) {
-  int before = files.topSlot;
-  int slot = openSlot(name, mode);
-  if (slot < 0 && files.topSlot != before) reportAt(diag, DIAG_OPEN_ERROR, file, line, column, {name});
+int openFileAt(Files& f, const std::string& name, char mode, int file, int line, int column) {
+  int before = f.topSlot;
+  int slot = openSlot(f, name, mode);
+  if (slot < 0 && f.topSlot != before) reportAt(*f.diag, DIAG_OPEN_ERROR, file, line, column, {name});
   return slot;
 }
 
-int createFile(const std::string& name, char mode) {
-  int before = files.topSlot;
-  int slot = openSlot(name, mode);
-  if (slot < 0 && files.topSlot != before) reportInFile(diag, DIAG_CREATE_ERROR, {name});
+int createFile(Files& f, const std::string& name, char mode) {
+  int before = f.topSlot;
+  int slot = openSlot(f, name, mode);
+  if (slot < 0 && f.topSlot != before) reportInFile(*f.diag, DIAG_CREATE_ERROR, {name});
   return slot;
 }
 
-int createMapFile(const std::string& name) {
+int createMapFile(Files& f, const std::string& name) {
   // The map file lives in the reserved slot 0.
-  takeSlot(0, name, 'w');
-  if (!files.slots[0].inUse) {
-    reportInFile(diag, DIAG_CREATE_ERROR, {name});
+  takeSlot(f, 0, name, 'w');
+  if (!f.slots[0].inUse) {
+    reportInFile(*f.diag, DIAG_CREATE_ERROR, {name});
     return -1;
   }
-  files.slots[0].deleteOnClose = true;
+  f.slots[0].deleteOnClose = true;
   return 0;
 }
 
-int closeFile(int slot) {
+int closeFile(Files& f, int slot) {
   if (!validSlot(slot)) {
-    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
+    reportInternal(*f.diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
-  FileSlot& s = files.slots[slot];
+  FileSlot& s = f.slots[slot];
   if (!s.inUse) return 1;
   int result = 1;
   s.inUse = false;
   if (!platform::closeFile(s.handle)) {
-    reportInFile(diag, DIAG_CLOSE_ERROR, {s.name});
+    reportInFile(*f.diag, DIAG_CLOSE_ERROR, {s.name});
     result = 0;
   }
   s.handle = -1;
   if (s.deleteOnClose) {
-    if (!platform::deleteFile(s.name)) {
+    if (!platform::deleteFile(systemName(f, s.name))) {
       s.deleteOnClose = false;
-      if (!deleteFile(s.name)) result = 0;
+      if (!deleteFile(f, s.name)) result = 0;
     }
     s.deleteOnClose = false;
   }
   return result;
 }
 
-int writeFile(int slot, const void* data, long count) {
+int writeFile(Files& f, int slot, const void* data, long count) {
   if (count == 0) return 1;
-  if (!validSlot(slot) || !files.slots[slot].inUse) {
-    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
+  if (!validSlot(slot) || !f.slots[slot].inUse) {
+    reportInternal(*f.diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
-  FileSlot& s = files.slots[slot];
+  FileSlot& s = f.slots[slot];
   long written = platform::writeFile(s.handle, data, count);
   if (written < 0) {
-    reportInFile(diag, DIAG_WRITE_ERROR, {s.name});
+    reportInFile(*f.diag, DIAG_WRITE_ERROR, {s.name});
     return 0;
   }
   if (written < count) {
-    reportInFile(diag, DIAG_DISK_FULL);
+    reportInFile(*f.diag, DIAG_DISK_FULL);
     return 0;
   }
   return 1;
 }
 
-long readFile(int slot, void* buffer, long count) {
-  if (!validSlot(slot) || !files.slots[slot].inUse) {
-    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
+long readFile(Files& f, int slot, void* buffer, long count) {
+  if (!validSlot(slot) || !f.slots[slot].inUse) {
+    reportInternal(*f.diag, DIAG_INVALID_FILE_HANDLE);
     return -1;
   }
-  long n = platform::readFile(files.slots[slot].handle, buffer, count);
-  if (n < 0) reportInFile(diag, DIAG_READ_ERROR, {files.slots[slot].name});
+  long n = platform::readFile(f.slots[slot].handle, buffer, count);
+  if (n < 0) reportInFile(*f.diag, DIAG_READ_ERROR, {f.slots[slot].name});
   return n;
 }
 
-long seekFile(int slot, long offset, int origin) {
-  if (!validSlot(slot) || !files.slots[slot].inUse) {
-    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
+long seekFile(Files& f, int slot, long offset, int origin) {
+  if (!validSlot(slot) || !f.slots[slot].inUse) {
+    reportInternal(*f.diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
-  long pos = platform::seekFile(files.slots[slot].handle, offset, origin);
+  long pos = platform::seekFile(f.slots[slot].handle, offset, origin);
   if (pos < 0) {
-    reportInFile(diag, DIAG_SEEK_ERROR, {files.slots[slot].name});
+    reportInFile(*f.diag, DIAG_SEEK_ERROR, {f.slots[slot].name});
     return 0;
   }
   return pos;
 }
 
-int deleteFile(const std::string& name) {
-  if (platform::deleteFile(name)) return 1;
-  reportInFile(diag, DIAG_ERASE_ERROR, {name});
+int deleteFile(Files& f, const std::string& name) {
+  if (platform::deleteFile(systemName(f, name))) return 1;
+  reportInFile(*f.diag, DIAG_ERASE_ERROR, {name});
   return 0;
 }
 
-int renameFile(const std::string& from, const std::string& to) {
-  if (platform::renameFile(from, to)) return 1;
-  reportInFile(diag, DIAG_RENAME_ERROR, {from, to});
+int renameFile(Files& f, const std::string& from, const std::string& to) {
+  if (platform::renameFile(systemName(f, from), systemName(f, to))) return 1;
+  reportInFile(*f.diag, DIAG_RENAME_ERROR, {from, to});
   return 0;
 }
 
-int renameSlotFile(int a, int b) {
-  if (!validSlot(a) || !validSlot(b)) {
-    reportInternal(diag, DIAG_INVALID_FILE_HANDLE);
-    return 0;
-  }
-  return renameFile(files.slots[a].name, files.slots[b].name);
+void setDeleteOnClose(Files& f, int slot, bool on) {
+  if (validSlot(slot)) f.slots[slot].deleteOnClose = on;
 }
 
-void setDeleteOnClose(int slot, bool on) {
-  if (validSlot(slot)) files.slots[slot].deleteOnClose = on;
+std::vector<FoundFile> findFiles(const Files& f, const std::string& pattern) {
+  std::vector<FoundFile> found;
+  for (const platform::FoundEntry& e : platform::findFiles(systemName(f, pattern)))
+    if (!e.isDirectory && !e.isHidden) found.push_back({e.name, e.dosDate, e.dosTime});
+  return found;
 }
 
-bool fileExists(const std::string& name) {
-  int search = findFirst(name, 0);
-  if (search < 0) return false;
-  findClose(search);
+bool findFile(const Files& f, const std::string& pattern, FoundFile& found) {
+  std::vector<FoundFile> all = findFiles(f, pattern);
+  if (all.empty()) return false;
+  found = all.front();
   return true;
 }
 
-int findFirst(const std::string& pattern, int attributeMask) {
-  platform::FoundEntry e;
-  int search = platform::findFirst(pattern, e);
-  if (search < 0) return -1;
-  while (skipEntry(e, attributeMask)) {
-    if (!platform::findNext(search, e)) {
-      platform::findClose(search);
-      return -1;
-    }
-  }
-  found = e;
-  return search;
+bool fileExists(const Files& f, const std::string& name) {
+  FoundFile found;
+  return findFile(f, name, found);
 }
 
-int findNext(int search, int attributeMask) {
-  platform::FoundEntry e;
-  do {
-    if (!platform::findNext(search, e)) return 0;
-  } while (skipEntry(e, attributeMask));
-  found = e;
-  return 1;
-}
-
-int findClose(int search) { return platform::findClose(search) ? 1 : 0; }
-const std::string& foundName() { return found.name; }
-uint16_t foundDate() { return found.dosDate; }
-uint16_t foundTime() { return found.dosTime; }
 void currentDosDateTime(uint16_t& date, uint16_t& time) { platform::currentDosDateTimeUtc(date, time); }
 
 bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-void* allocate(long count) {
-  if (count == 0) return nullptr;
-  void* p = count > 0 ? std::malloc(size_t(count)) : nullptr;
-  if (!p) reportInFile(diag, DIAG_OUT_OF_MEMORY);
-  return p;
-}
-
-void* reallocate(void* block, long count) {
-  void* p = count > 0 ? std::realloc(block, size_t(count)) : nullptr;
-  if (!p) reportInFile(diag, DIAG_OUT_OF_MEMORY);
-  return p;
-}
-
-void release(void* block) { std::free(block); }
-
-void* allocateZeroed(long count, long size) {
-  if (count <= 0 || size <= 0) return nullptr;
-  return std::calloc(size_t(count), size_t(size));
-}
+Files files;
+namespace {
+const bool filesReady = (files.diag = &diag, true);
+}  // namespace

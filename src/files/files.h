@@ -4,67 +4,78 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct Diag;
 
 // Longest name a name buffer holds; longer option values and answers are cut to it.
 constexpr size_t NAME_MAX_CHARS = 254;
 
 constexpr int FILE_SLOTS = 10;  // slot 0 is the map file, 1..9 a stack (sources on top)
 
-struct ReaderState;  // the source reader keeps its state in the slot of each source
-
 struct FileSlot {
   std::string name;  // as passed to the open operation
   bool inUse = false;
   int handle = -1;
   bool deleteOnClose = false;
-  ReaderState* reader = nullptr;  // owned by the source reader
 };
 
-struct FileTable {
+// The files of one run. Relative names are taken from `workDir`, the run's own current
+// directory, so that runs in one process never depend on the process's directory.
+struct Files {
+  Diag* diag = nullptr;
+  std::string workDir;
   FileSlot slots[FILE_SLOTS];
   int topSlot = 0;
+
+  Files() = default;
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+  ~Files();  // closes what is still open, without reports or deletions
 };
-extern FileTable files;
 
-int openSlot(const std::string& name, char mode);
-int openFile(const std::string& name, char mode);
-int openFileAt(const std::string& name, char mode, int file, int line, int column);
-int createFile(const std::string& name, char mode);
-int createMapFile(const std::string& name);  // slot 0, marked for deletion
-int closeFile(int slot);
-int writeFile(int slot, const void* data, long count);
-long readFile(int slot, void* buffer, long count);
-long seekFile(int slot, long offset, int origin);
-int deleteFile(const std::string& name);
-int renameFile(const std::string& from, const std::string& to);
-int renameSlotFile(int a, int b);
-void setDeleteOnClose(int slot, bool on);
+int openSlot(Files& f, const std::string& name, char mode);
+int openFile(Files& f, const std::string& name, char mode);
+int openFileAt(Files& f, const std::string& name, char mode, int file, int line, int column);
+int createFile(Files& f, const std::string& name, char mode);
+int createMapFile(Files& f, const std::string& name);  // slot 0, marked for deletion
+int closeFile(Files& f, int slot);
+int writeFile(Files& f, int slot, const void* data, long count);
+long readFile(Files& f, int slot, void* buffer, long count);
+long seekFile(Files& f, int slot, long offset, int origin);
+int deleteFile(Files& f, const std::string& name);
+int renameFile(Files& f, const std::string& from, const std::string& to);
+void setDeleteOnClose(Files& f, int slot, bool on);
 
-// File search; directories, hidden and system entries are skipped unless the mask
-// asks for them (the compiler always passes 0).
-constexpr int ATTR_HIDDEN = 0x02, ATTR_SYSTEM = 0x04, ATTR_DIRECTORY = 0x10;
-bool fileExists(const std::string& name);
-int findFirst(const std::string& pattern, int attributeMask);
-int findNext(int search, int attributeMask);
-int findClose(int search);
-const std::string& foundName();
-uint16_t foundDate();
-uint16_t foundTime();
-void currentDosDateTime(uint16_t& date, uint16_t& time);
+// The name as handed to the operating system: absolute, from the run's directory.
+std::string systemName(const Files& f, const std::string& name);
+
+// File search: entries that are neither directories nor hidden, in byte order of their
+// names ("*" and "?" match within one directory, ignoring case).
+struct FoundFile {
+  std::string name;  // without directory, as the file system reports it
+  uint16_t dosDate = 0;  // last write, local time
+  uint16_t dosTime = 0;
+};
+std::vector<FoundFile> findFiles(const Files& f, const std::string& pattern);
+// The first match of `pattern`; false when there is none.
+bool findFile(const Files& f, const std::string& pattern, FoundFile& found);
+bool fileExists(const Files& f, const std::string& name);
 bool hasWildcard(const std::string& name);
-
-// Allocation with the failure report "Out of Memory" (fatal).
-void* allocate(long count);
-void* reallocate(void* block, long count);
-void release(void* block);
-void* allocateZeroed(long count, long size);
+void currentDosDateTime(uint16_t& date, uint16_t& time);
 
 // ---- File names ----------------------------------------------------------------------
 
 // True for names whose extension is ".si" (ignoring case).
 bool hasInternalExtension(const std::string& name);
 
-// Turns `target` into a full file name in place (see the driver for the steps).
-void resolveFileName(std::string& target, const std::string& baseName, const char* defaultExtension,
-                     bool force);
+// Turns `target` into a full file name in place: empty takes `baseName` with the default
+// extension; the name is made absolute; a directory gets the base name of `baseName`; the
+// default extension replaces the extension when `force` is set, and is added to a name
+// without one (a name ending in "." keeps none); an existing file's name is spelt as the
+// file system reports it.
+void resolveFileName(const Files& f, std::string& target, const std::string& baseName,
+                     const char* defaultExtension, bool force);
 
+// The files of the one run of this process.
+extern Files files;

@@ -32,14 +32,14 @@ bool hasInternalExtension(const std::string& name) {
   return ext.size() == 3 && (ext[1] == 's' || ext[1] == 'S') && (ext[2] == 'i' || ext[2] == 'I');
 }
 
-void resolveFileName(std::string& target, const std::string& baseName, const char* defaultExtension,
-                     bool force) {
+void resolveFileName(const Files& f, std::string& target, const std::string& baseName,
+                     const char* defaultExtension, bool force) {
   bool endsWithDot = !target.empty() && target.back() == '.';
   if (target.empty()) {
     target = baseName;
     force = true;
   }
-  target = platform::absolutePath(target);
+  target = platform::absolutePath(f.workDir.empty() ? platform::currentDirectory() : f.workDir, target);
   if (target.size() > ABSOLUTE_MAX_CHARS) target.resize(ABSOLUTE_MAX_CHARS);
 
   if (platform::isDirectory(target)) {
@@ -59,10 +59,7 @@ void resolveFileName(std::string& target, const std::string& baseName, const cha
     if (dot != std::string::npos) target.resize(dot);
     target += defaultExtension;
   }
-  int search = findFirst(target, 0);
-  if (search >= 0) {
-    target = target.substr(0, nameStart(target)) + foundName();
-    findClose(search);
-  }
+  FoundFile found;
+  if (findFile(f, target, found)) target = target.substr(0, nameStart(target)) + found.name;
   removeQuotes(target);
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <new>
 
 #include "codegen/codegen.h"
 #include "diag/diag.h"
@@ -87,39 +89,43 @@ Editor editor;
 
 // Closes the executable and gives it its own name back.
 void restoreEditor() {
-  if (editor.slot >= 0) closeFile(editor.slot);
+  if (editor.slot >= 0) closeFile(files, editor.slot);
   editor.slot = -1;
-  if (editor.moved) renameFile(editor.temporaryName, installSettings.editorPath);
+  if (editor.moved) renameFile(files, editor.temporaryName, installSettings.editorPath);
   editor.moved = false;
 }
 
 void resolveEditorName() {
   bool search = installSettings.editorPath.empty();
-  resolveFileName(installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
+  resolveFileName(files, installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
   if (!search) return;
-  for (size_t i = 1; i < std::size(EDITOR_SEARCH_LIST) && !fileExists(installSettings.editorPath); ++i) {
+  for (size_t i = 1; i < std::size(EDITOR_SEARCH_LIST) && !fileExists(files, installSettings.editorPath); ++i) {
     installSettings.editorBaseName = EDITOR_SEARCH_LIST[i];
     installSettings.editorPath.clear();
-    resolveFileName(installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
+    resolveFileName(files, installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
   }
 }
 
-// A block from the file layer's allocator, released when it goes out of scope.
+// The executable's bytes, released when they go out of scope.
 struct FileImage {
+  std::unique_ptr<uint8_t[]> block;
   uint8_t* bytes = nullptr;
   long size = 0;
-  ~FileImage() { release(bytes); }
 };
 
 // Reads the whole executable; false when it could not be read completely.
 bool readEditor(int slot, FileImage& image) {
-  long size = seekFile(slot, 0, 2);
-  seekFile(slot, 0, 0);
+  long size = seekFile(files, slot, 0, 2);
+  seekFile(files, slot, 0, 0);
   if (size <= 0) return true;
-  image.bytes = static_cast<uint8_t*>(allocate(size));
-  if (!image.bytes) return false;
+  image.block.reset(new (std::nothrow) uint8_t[size_t(size)]);
+  image.bytes = image.block.get();
+  if (!image.bytes) {
+    reportInFile(diag, DIAG_OUT_OF_MEMORY);
+    return false;
+  }
   image.size = size;
-  return readFile(slot, image.bytes, size) == size;
+  return readFile(files, slot, image.bytes, size) == size;
 }
 
 // Offset of the configuration area in the image, or -1 when it has none. An area cut off
@@ -190,9 +196,9 @@ int createWorkFile(const std::string& path, const std::string& extension) {
   std::string directory = directoryOf(path);
   for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
     std::string name = directory + makeWorkName(extension);
-    if (fileExists(name)) continue;  // never truncate a file that happens to carry the name
+    if (fileExists(files, name)) continue;  // never truncate a file that happens to carry the name
     int before = files.topSlot;
-    int slot = openSlot(name, 'w');
+    int slot = openSlot(files, name, 'w');
     if (slot >= 0) return slot;
     // A failed create leaves its slot taken; give it back so every attempt gets one.
     if (files.topSlot == before + 1) --files.topSlot;
@@ -221,13 +227,13 @@ uint32_t writeInterface(int slot) {
   bytes.insert(bytes.end(), publicBytes.begin(), publicBytes.begin() + long(publicsCopied));
   bytes.insert(bytes.end(), publicsLength - publicsCopied, 0);
   bytes.insert(bytes.end(), codeBuffer.codeBytes.get(), codeBuffer.codeBytes.get() + codeLength);
-  if (!writeFile(slot, bytes.data(), long(bytes.size()))) return 0;
+  if (!writeFile(files, slot, bytes.data(), long(bytes.size()))) return 0;
   return interfaceSize() + CONFIG_HEADER_SIZE;
 }
 
 bool writeSettingsFile(int slot) {
   configArea[CONFIG_KIND_OFFSET] = KIND_SETTINGS_FILE;
-  return writeFile(slot, configArea.data(), long(configArea.size())) != 0;
+  return writeFile(files, slot, configArea.data(), long(configArea.size())) != 0;
 }
 
 int openEditorForBurnIn() {
@@ -239,16 +245,16 @@ int openEditorForBurnIn() {
   std::string temporary;
   for (int attempt = 0; attempt < NAME_ATTEMPTS && temporary.empty(); ++attempt) {
     std::string name = directory + makeWorkName("");
-    if (!fileExists(name)) temporary = name;
+    if (!fileExists(files, name)) temporary = name;
   }
   if (temporary.empty()) return -1;
   if (platform::renameFile(installSettings.editorPath, temporary)) {
     editor.moved = true;
     editor.temporaryName = temporary;
-    editor.slot = openFile(temporary, 'u');
+    editor.slot = openFile(files, temporary, 'u');
   } else {
     printMessage(diag, formatMessage("Could not rename %s to %s\n", {installSettings.editorPath, temporary}));
-    editor.slot = openFile(installSettings.editorPath, 'u');
+    editor.slot = openFile(files, installSettings.editorPath, 'u');
   }
   return editor.slot;
 }
@@ -305,37 +311,37 @@ bool burnIn(uint32_t size) {
     restoreEditor();
     return false;
   }
-  setDeleteOnClose(work, true);
+  setDeleteOnClose(files, work, true);
   bool written;
   if (size == 0) {
-    written = writeFile(work, image.bytes, image.size) != 0;
+    written = writeFile(files, work, image.bytes, image.size) != 0;
   } else {
     put16(area + INTERFACE_DATE_OFFSET, date);
     put16(area + INTERFACE_TIME_OFFSET, time);
     put32(area + INTERFACE_LENGTH_OFFSET, size + CONFIG_HEADER_SIZE);
     // Only the bytes before an interface appended earlier: it is replaced, not kept.
-    written = writeFile(work, image.bytes, long(interfaceStart)) != 0 && writeInterface(work) != 0;
+    written = writeFile(files, work, image.bytes, long(interfaceStart)) != 0 && writeInterface(work) != 0;
   }
   if (!written) {
-    closeFile(work);  // still marked: the work file disappears
+    closeFile(files, work);  // still marked: the work file disappears
     restoreEditor();
     return false;
   }
   std::string workName = files.slots[work].name;
-  setDeleteOnClose(work, false);
-  closeFile(work);
-  closeFile(editor.slot);
+  setDeleteOnClose(files, work, false);
+  closeFile(files, work);
+  closeFile(files, editor.slot);
   editor.slot = -1;
 
   // The work file takes the executable's name. An executable that could not be moved is
   // replaced by the rename itself, so a failed rename leaves it as it was.
-  if (!renameFile(workName, installSettings.editorPath)) {
-    deleteFile(workName);
+  if (!renameFile(files, workName, installSettings.editorPath)) {
+    deleteFile(files, workName);
     restoreEditor();
     return false;
   }
   if (editor.moved) {
-    deleteFile(editor.temporaryName);
+    deleteFile(files, editor.temporaryName);
     editor.moved = false;
   }
   printMessageLine(diag, "Installation successful! Interface burned into editor.");

@@ -24,15 +24,15 @@ void writeSeparateFile(SeparateFile which) {
   const SeparateFileRow& row = SEPARATE_FILES[which];
   std::string path = directoryOf(installSettings.editorPath) + row.name;
   printMessageLine(diag, formatMessage(row.message, {path}));
-  bool existed = fileExists(path);
-  int slot = existed ? createWorkFile(installSettings.editorPath, ".mac") : openFile(path, 'w');
+  bool existed = fileExists(files, path);
+  int slot = existed ? createWorkFile(installSettings.editorPath, ".mac") : openFile(files, path, 'w');
   if (slot < 0) return;
-  setDeleteOnClose(slot, true);
+  setDeleteOnClose(files, slot, true);
   bool written = which == SEPARATE_INTERFACE ? writeInterface(slot) != 0 : writeSettingsFile(slot);
   std::string workName = files.slots[slot].name;
-  if (written) setDeleteOnClose(slot, false);
-  closeFile(slot);
+  if (written) setDeleteOnClose(files, slot, false);
+  closeFile(files, slot);
   if (!written || !existed) return;
-  deleteFile(path);
-  renameFile(workName, path);
+  deleteFile(files, path);
+  renameFile(files, workName, path);
 }

@@ -163,7 +163,7 @@ bool nameIsDeclared() { return lookupCurrent(true) != nullptr; }
 bool fileNameExists() {
   std::string name;
   parseFileName(name, true);
-  return fileExists(name);
+  return fileExists(files, name);
 }
 
 // ---- Other directives --------------------------------------------------------------------

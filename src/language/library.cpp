@@ -29,15 +29,15 @@ int32_t readEntryOffset(int32_t blockStart) { return blockStart + (compileConsta
 // slot is released again. Reaching the end of the code buffer is "Macro too long".
 void readBlockFile(const std::string& name, const SourcePos& pos) {
   int before = files.topSlot;
-  int slot = openFileAt(name, 'r', pos.file, pos.line, pos.column);
+  int slot = openFileAt(files, name, 'r', pos.file, pos.line, pos.column);
   if (slot < 0) {
     files.topSlot = before;
     return;
   }
   int32_t room = codeBuffer.codeCapacity - codeBuffer.codePos;
   std::vector<uint8_t> bytes(size_t(room > 0 ? room : 0));
-  long n = readFile(slot, bytes.data(), long(bytes.size()));
-  closeFile(slot);
+  long n = readFile(files, slot, bytes.data(), long(bytes.size()));
+  closeFile(files, slot);
   if (files.topSlot == slot) --files.topSlot;
   if (n < 0) return;
   if (n >= room) {

@@ -24,8 +24,8 @@ struct ExportFiles {
   int hFile = -1;
   bool ok = true;
 
-  void toC(const std::string& text) { ok = writeFile(cFile, text.data(), long(text.size())) != 0 && ok; }
-  void toH(const std::string& text) { ok = writeFile(hFile, text.data(), long(text.size())) != 0 && ok; }
+  void toC(const std::string& text) { ok = writeFile(files, cFile, text.data(), long(text.size())) != 0 && ok; }
+  void toH(const std::string& text) { ok = writeFile(files, hFile, text.data(), long(text.size())) != 0 && ok; }
 };
 
 // The bytes of one member as byte lines. A full line ends with ", "; the region's last byte
@@ -72,8 +72,8 @@ void writeRegion(ExportFiles& out, const std::vector<Member>& members, const uin
 }
 
 int openExportFile(const std::string& path) {
-  int slot = createFile(path, 'w');
-  if (slot >= 0) setDeleteOnClose(slot, true);
+  int slot = createFile(files, path, 'w');
+  if (slot >= 0) setDeleteOnClose(files, slot, true);
   return slot;
 }
 
@@ -111,9 +111,9 @@ void exportCSource(const std::string& cPath, const std::string& hPath) {
   out.toH("} BindStuff;\r\n\r\nextern BindStuff bind_stuff;\r\n");
 
   if (out.ok) {
-    setDeleteOnClose(out.cFile, false);
-    setDeleteOnClose(out.hFile, false);
+    setDeleteOnClose(files, out.cFile, false);
+    setDeleteOnClose(files, out.hFile, false);
   }
-  closeFile(out.hFile);
-  closeFile(out.cFile);
+  closeFile(files, out.hFile);
+  closeFile(files, out.cFile);
 }

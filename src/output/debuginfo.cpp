@@ -112,5 +112,5 @@ std::vector<uint8_t> debugInfoBytes() {
 
 bool writeDebugInfo(int slot) {
   std::vector<uint8_t> bytes = debugInfoBytes();
-  return writeFile(slot, bytes.data(), long(bytes.size())) != 0;
+  return writeFile(files, slot, bytes.data(), long(bytes.size())) != 0;
 }

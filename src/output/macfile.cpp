@@ -111,7 +111,7 @@ int32_t promptKeysOffset() {
   return set->address;
 }
 
-bool writeBytes(int slot, const uint8_t* data, size_t n) { return writeFile(slot, data, long(n)) != 0; }
+bool writeBytes(int slot, const uint8_t* data, size_t n) { return writeFile(files, slot, data, long(n)) != 0; }
 
 }  // namespace
 
@@ -153,9 +153,9 @@ void completeHeader(const DollarText&) {
 
 void writeCompiledFile(const DollarText& text, const std::string& path) {
   if (sourceOpen()) reportInternal(diag, DIAG_TOO_MANY_FILES);
-  int slot = createFile(path, 'w');
+  int slot = createFile(files, path, 'w');
   if (slot < 0) return;
-  setDeleteOnClose(slot, true);
+  setDeleteOnClose(files, slot, true);
   outputOpened = true;
   printMessageLine(diag, formatMessage("Writing output to file '%s'", {path}));
   CompressedText compressed = compressTextList(text.entries.data(), text.entries.size());
@@ -178,6 +178,6 @@ void writeCompiledFile(const DollarText& text, const std::string& path) {
             (image || writeBytes(slot, publics.data(), sections[1].size)) &&
             writeBytes(slot, codeBuffer.codeBytes.get(), size_t(codeBuffer.codePos)) &&
             (!outputSettings.debugInfo || writeDebugInfo(slot));
-  if (ok) setDeleteOnClose(slot, false);
-  closeFile(slot);
+  if (ok) setDeleteOnClose(files, slot, false);
+  closeFile(files, slot);
 }

@@ -46,7 +46,7 @@ uint16_t totals[MAP_KIND_COUNT] = {};
 bool mapOpen() { return files.slots[MAP_SLOT].inUse; }
 
 void putText(const std::string& text) {
-  if (mapOpen()) writeFile(MAP_SLOT, text.data(), long(text.size()));
+  if (mapOpen()) writeFile(files, MAP_SLOT, text.data(), long(text.size()));
 }
 
 // The name column: padded to 32, kept as it is up to 65 characters, cut at the front beyond.

@@ -23,8 +23,6 @@ namespace platform {
 
 namespace {
 
-int lastDeleteErrno = 0;
-
 char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -96,30 +94,19 @@ void toDos(const struct tm& t, uint16_t& date, uint16_t& time) {
   time = uint16_t(t.tm_sec / 2 + t.tm_min * 32 + t.tm_hour * 2048);
 }
 
-struct Search {
-  bool open = false;
-  std::string dir;
-  std::vector<std::string> matches;
-  size_t next = 0;
-};
-std::vector<Search> searches;
-
-bool fillEntry(Search& s, FoundEntry& entry) {
-  while (s.next < s.matches.size()) {
-    const std::string& n = s.matches[s.next++];
-    std::string full = s.dir.empty() ? n : s.dir + "/" + n;
-    struct stat st;
-    if (stat(full.c_str(), &st) != 0) continue;
-    entry.name = n;
-    entry.isDirectory = S_ISDIR(st.st_mode);
-    entry.isHidden = !n.empty() && n[0] == '.';
-    struct tm local;
-    time_t mtime = st.st_mtime;
-    localtime_r(&mtime, &local);
-    toDos(local, entry.dosDate, entry.dosTime);
-    return true;
-  }
-  return false;
+// The entry of a match, false when it vanished meanwhile.
+bool describeEntry(const std::string& dir, const std::string& name, FoundEntry& entry) {
+  std::string full = dir.empty() ? name : dir + "/" + name;
+  struct stat st;
+  if (stat(full.c_str(), &st) != 0) return false;
+  entry.name = name;
+  entry.isDirectory = S_ISDIR(st.st_mode);
+  entry.isHidden = !name.empty() && name[0] == '.';
+  struct tm local;
+  time_t mtime = st.st_mtime;
+  localtime_r(&mtime, &local);
+  toDos(local, entry.dosDate, entry.dosTime);
+  return true;
 }
 
 }  // namespace
@@ -215,17 +202,12 @@ long seekFile(int handle, long offset, int origin) {
 
 bool closeFile(int handle) { return close(handle) == 0; }
 
-bool deleteFile(const std::string& name) {
+bool deleteFile(const std::string& name, bool* missing) {
   std::string native = nativeName(name);
-  if (unlink(native.c_str()) == 0) {
-    lastDeleteErrno = 0;
-    return true;
-  }
-  lastDeleteErrno = errno;
+  if (unlink(native.c_str()) == 0) return true;
+  if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
   return false;
 }
-
-bool deleteFailedBecauseMissing() { return lastDeleteErrno == ENOENT || lastDeleteErrno == ENOTDIR; }
 
 bool renameFile(const std::string& from, const std::string& to) {
   return rename(nativeName(from).c_str(), nativeName(to).c_str()) == 0;
@@ -246,10 +228,10 @@ std::string currentDirectory() {
   return std::string(buf.data());
 }
 
-std::string absolutePath(const std::string& name) {
+std::string absolutePath(const std::string& directory, const std::string& name) {
   std::string path = withSlashes(name);
   bool trailingSlash = !path.empty() && path.back() == '/';
-  if (path.empty() || path[0] != '/') path = currentDirectory() + "/" + path;
+  if (path.empty() || path[0] != '/') path = withSlashes(directory) + "/" + path;
   std::vector<std::string> parts;
   size_t pos = 0;
   while (pos <= path.size()) {
@@ -274,41 +256,24 @@ std::string absolutePath(const std::string& name) {
   return result;
 }
 
-int findFirst(const std::string& pattern, FoundEntry& entry) {
+std::vector<FoundEntry> findFiles(const std::string& pattern) {
   std::string path = withSlashes(pattern);
   size_t slash = path.find_last_of('/');
-  Search s;
-  std::string filePattern = path;
+  std::string dir, filePattern = path;
   if (slash != std::string::npos) {
-    s.dir = nativeName(path.substr(0, slash + 1));
-    if (s.dir.size() > 1 && s.dir.back() == '/') s.dir.pop_back();
+    dir = nativeName(path.substr(0, slash + 1));
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     filePattern = path.substr(slash + 1);
   }
   dropFinalDots(filePattern);
   bool anyName = filePattern == "*.*";
-  for (const std::string& n : sortedEntries(s.dir))
-    if (anyName || wildcardMatch(filePattern.c_str(), n.c_str())) s.matches.push_back(n);
-  s.open = true;
-  if (!fillEntry(s, entry)) return -1;
-  for (size_t i = 0; i < searches.size(); ++i) {
-    if (!searches[i].open) {
-      searches[i] = std::move(s);
-      return int(i);
-    }
+  std::vector<FoundEntry> found;
+  for (const std::string& n : sortedEntries(dir)) {
+    FoundEntry entry;
+    if ((anyName || wildcardMatch(filePattern.c_str(), n.c_str())) && describeEntry(dir, n, entry))
+      found.push_back(std::move(entry));
   }
-  searches.push_back(std::move(s));
-  return int(searches.size() - 1);
-}
-
-bool findNext(int search, FoundEntry& entry) {
-  if (search < 0 || size_t(search) >= searches.size() || !searches[search].open) return false;
-  return fillEntry(searches[search], entry);
-}
-
-bool findClose(int search) {
-  if (search < 0 || size_t(search) >= searches.size() || !searches[search].open) return false;
-  searches[search] = Search();
-  return true;
+  return found;
 }
 
 void currentDosDateTimeUtc(uint16_t& date, uint16_t& time) {
@@ -332,6 +297,10 @@ bool readConsoleLine(std::string& line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   return any;
 }
+
+void writeStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void flushStdout() { std::fflush(stdout); }
 
 int runSelf(const std::vector<std::string>& args, int& errorNumber) {
   std::fflush(stdout);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,8 +21,8 @@ long readFile(int handle, void* buffer, long count);       // bytes read or -1
 long writeFile(int handle, const void* data, long count);  // bytes written or -1
 long seekFile(int handle, long offset, int origin);        // new position or -1
 bool closeFile(int handle);
-bool deleteFile(const std::string& name);
-bool deleteFailedBecauseMissing();  // after deleteFile: the file did not exist
+// Deletes a file; on failure `missing` (when given) tells whether it did not exist.
+bool deleteFile(const std::string& name, bool* missing = nullptr);
 bool renameFile(const std::string& from, const std::string& to);
 bool isDirectory(const std::string& name);
 
@@ -30,9 +31,9 @@ bool isDirectory(const std::string& name);
 std::string nativeName(const std::string& name);
 
 std::string currentDirectory();
-// Current directory + "/" + name with "." and ".." folded; a name starting with a
-// separator is already absolute. A final "." of the last component is dropped.
-std::string absolutePath(const std::string& name);
+// directory + "/" + name with "." and ".." folded; a name starting with a separator is
+// already absolute. A final "." of the last component is dropped.
+std::string absolutePath(const std::string& directory, const std::string& name);
 
 // Directory search. Entries are reported in byte order of their names; "*" and "?"
 // match within one directory ignoring case.
@@ -43,15 +44,15 @@ struct FoundEntry {
   uint16_t dosDate = 0;   // last write, local time
   uint16_t dosTime = 0;
 };
-int findFirst(const std::string& pattern, FoundEntry& entry);  // search handle or -1
-bool findNext(int search, FoundEntry& entry);
-bool findClose(int search);
+std::vector<FoundEntry> findFiles(const std::string& pattern);
 
 void currentDosDateTimeUtc(uint16_t& date, uint16_t& time);
 
 bool stdoutIsConsole();
 // Reads one line from standard input without its line end; false at end of input.
 bool readConsoleLine(std::string& line);
+void writeStdout(std::string_view text);
+void flushStdout();
 
 // Starts the running executable with the given arguments (argv[0] included) and waits.
 // Returns the child's exit status, or -1 with errorNumber set when it could not start.

@@ -12,6 +12,8 @@ namespace {
 // open file and reports "#include error".
 ReaderState ended;
 std::vector<std::string> sourceNames;
+// The sources being read, the includer below each included file.
+std::vector<ReaderState*> openReaders;
 // The debugger's source file records, and the record of the file being read (counted from 1).
 std::vector<SourceFileRecord> fileRecords;
 int32_t currentFileRecord = 0;
@@ -35,12 +37,12 @@ void popSource() {
   }
   ReaderState* finished = reader;
   int slot = files.topSlot;
-  closeFile(slot);
+  closeFile(files, slot);
   delete[] finished->buffer;
-  files.slots[slot].reader = nullptr;
+  if (!openReaders.empty()) openReaders.pop_back();
   --files.topSlot;
-  if (files.topSlot > 0 && files.slots[files.topSlot].reader) {
-    reader = files.slots[files.topSlot].reader;
+  if (!openReaders.empty()) {
+    reader = openReaders.back();
     internalSource = reader->savedInternal;
     delete finished;
   } else {
@@ -65,18 +67,17 @@ bool internalSource = true;
 
 int openSource(const std::string& name, int file, int line, int column) {
   reader->savedInternal = internalSource;
-  int slot = file >= 0 ? openFileAt(name, 'r', file, line, column) : openFile(name, 'r');
+  int slot = file >= 0 ? openFileAt(files, name, 'r', file, line, column) : openFile(files, name, 'r');
   if (slot < 0) return -1;
   if (sourceSettings.debugInfo) {
     // The debugger information names the file by its full path and last-write time.
     std::string resolved = name.substr(0, NAME_MAX_CHARS);
-    resolveFileName(resolved, resolved, ".s", false);
+    resolveFileName(files, resolved, resolved, ".s", false);
     uint16_t date = 0, time = 0;
-    int search = findFirst(resolved, 0);
-    if (search >= 0) {
-      date = foundDate();
-      time = foundTime();
-      findClose(search);
+    FoundFile found;
+    if (findFile(files, resolved, found)) {
+      date = found.dosDate;
+      time = found.dosTime;
     }
     recordSourceFile(resolved, date, time);
   }
@@ -85,7 +86,7 @@ int openSource(const std::string& name, int file, int line, int column) {
   state->buffer = new uint8_t[BLOCK_BUFFER + 1];
   state->fileNumber = int(sourceNames.size()) - 1;
   state->slot = slot;
-  files.slots[slot].reader = state;
+  openReaders.push_back(state);
   reader = state;
   tok.startFile = state->fileNumber;
   tok.startLine = 1;
@@ -102,7 +103,7 @@ void nextCharSlow() {
     if (r->lastBlock || !r->buffer) {
       fileEnded = true;
     } else {
-      long n = readFile(r->slot, r->buffer + 1, READ_BLOCK);
+      long n = readFile(files, r->slot, r->buffer + 1, READ_BLOCK);
       if (n < 0) n = 0;  // a failed read ends the file like its real end
       if (n < READ_BLOCK) r->lastBlock = true;
       r->count = int(n);

@@ -9,14 +9,14 @@
 #include <fstream>
 
 #include "diag/diag.h"
-#include "driver/driver.h"
+#include "files/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 
-class Files : public ::testing::Test {
+class FileLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     savedHooks = diag;
@@ -33,8 +33,9 @@ class Files : public ::testing::Test {
     touch(".hidden.s");
   }
   void TearDown() override {
-    for (int slot = files.topSlot; slot >= 0; --slot) closeFile(slot);
-    files = FileTable();
+    for (int slot = files.topSlot; slot >= 0; --slot) closeFile(files, slot);
+    for (FileSlot& slot : files.slots) slot = FileSlot();
+    files.topSlot = 0;
     fs::current_path(previous);
     fs::remove_all(dir);
     diag = savedHooks;
@@ -42,14 +43,14 @@ class Files : public ::testing::Test {
   }
   void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
   std::string resolved(std::string target, const std::string& base, const char* ext, bool force) {
-    resolveFileName(target, base, ext, force);
+    resolveFileName(files, target, base, ext, force);
     return target;
   }
   Diag savedHooks;
   fs::path previous, dir;
 };
 
-TEST_F(Files, ResolveFileName) {
+TEST_F(FileLayer, ResolveFileName) {
   std::string d = dir.string();
   struct Case {
     const char* target;
@@ -71,62 +72,51 @@ TEST_F(Files, ResolveFileName) {
   for (const Case& c : cases) EXPECT_EQ(c.expected, resolved(c.target, c.base, c.ext, c.force)) << c.target;
 }
 
-TEST_F(Files, SearchesSkipDirectoriesAndHiddenFiles) {
-  EXPECT_TRUE(fileExists("BETA.S"));
-  EXPECT_FALSE(fileExists("sub"));
-  EXPECT_FALSE(fileExists(".hidden.s"));
-  int search = findFirst("*.s", 0);
-  ASSERT_GE(search, 0);
-  EXPECT_EQ(foundName(), "Alpha.S");  // matches in byte order, ignoring case
-  ASSERT_EQ(findNext(search, 0), 1);
-  EXPECT_EQ(foundName(), "beta.s");
-  EXPECT_EQ(findNext(search, 0), 0);
-  findClose(search);
-  EXPECT_LT(findFirst("nomatch*", 0), 0);
-  ASSERT_GE((search = findFirst("g?mma", 0)), 0);
-  EXPECT_NE(foundDate(), 0);
-  findClose(search);
+TEST_F(FileLayer, SearchesSkipDirectoriesAndHiddenFiles) {
+  EXPECT_TRUE(fileExists(files, "BETA.S"));
+  EXPECT_FALSE(fileExists(files, "sub"));
+  EXPECT_FALSE(fileExists(files, ".hidden.s"));
+  std::vector<FoundFile> found = findFiles(files, "*.s");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, "Alpha.S");  // matches in byte order, ignoring case
+  EXPECT_EQ(found[1].name, "beta.s");
+  EXPECT_TRUE(findFiles(files, "nomatch*").empty());
+  FoundFile gamma;
+  ASSERT_TRUE(findFile(files, "g?mma", gamma));
+  EXPECT_NE(gamma.dosDate, 0);
 }
 
-TEST_F(Files, OutputMarkedForDeletionDisappearsOnClose) {
-  int slot = createFile("out.mac", 'w');
+TEST_F(FileLayer, OutputMarkedForDeletionDisappearsOnClose) {
+  int slot = createFile(files, "out.mac", 'w');
   ASSERT_GT(slot, 0);
-  setDeleteOnClose(slot, true);
-  EXPECT_EQ(writeFile(slot, "abc", 3), 1);
-  EXPECT_EQ(closeFile(slot), 1);
+  setDeleteOnClose(files, slot, true);
+  EXPECT_EQ(writeFile(files, slot, "abc", 3), 1);
+  EXPECT_EQ(closeFile(files, slot), 1);
   EXPECT_FALSE(fs::exists(dir / "out.mac"));
 
-  slot = createFile("kept.mac", 'w');
-  setDeleteOnClose(slot, true);
-  EXPECT_EQ(writeFile(slot, "", 0), 1);  // a write of nothing succeeds at once
-  setDeleteOnClose(slot, false);
-  closeFile(slot);
+  slot = createFile(files, "kept.mac", 'w');
+  setDeleteOnClose(files, slot, true);
+  EXPECT_EQ(writeFile(files, slot, "", 0), 1);  // a write of nothing succeeds at once
+  setDeleteOnClose(files, slot, false);
+  closeFile(files, slot);
   EXPECT_TRUE(fs::exists(dir / "kept.mac"));
   EXPECT_EQ(fs::file_size(dir / "kept.mac"), 0u);
 }
 
-TEST_F(Files, OpenFailuresAreFatal) {
+TEST_F(FileLayer, OpenFailuresAreFatal) {
   testing::internal::CaptureStdout();
-  EXPECT_THROW(openFile("missing.s", 'r'), RunStopped);
-  EXPECT_THROW(openFile("sub", 'r'), RunStopped);  // a directory is no file
+  EXPECT_THROW(openFile(files, "missing.s", 'r'), RunStopped);
+  EXPECT_THROW(openFile(files, "sub", 'r'), RunStopped);  // a directory is no file
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Error opening file 'missing.s'"), std::string::npos);
   EXPECT_NE(out.find("Error opening file 'sub'"), std::string::npos);
 }
 
-TEST_F(Files, TheTableHoldsNineOpenFilesAboveTheMapSlot) {
-  for (int i = 1; i < FILE_SLOTS; ++i) ASSERT_EQ(openFile("beta.s", 'r'), i);
+TEST_F(FileLayer, TheTableHoldsNineOpenFilesAboveTheMapSlot) {
+  for (int i = 1; i < FILE_SLOTS; ++i) ASSERT_EQ(openFile(files, "beta.s", 'r'), i);
   testing::internal::CaptureStdout();
-  EXPECT_THROW(openFile("beta.s", 'r'), RunStopped);
+  EXPECT_THROW(openFile(files, "beta.s", 'r'), RunStopped);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Too many files open"), std::string::npos);
-}
-
-TEST_F(Files, AllocationOfNothingIsNullWithoutReport) {
-  EXPECT_EQ(allocate(0), nullptr);
-  EXPECT_EQ(diag.messageCount, 0);
-  void* p = allocate(16);
-  EXPECT_NE(p, nullptr);
-  release(p);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::string nameOf(size_t n) {
 
 TEST(MapFile, NameColumnAndPublicMark) {
   fs::path path = fs::temp_directory_path() / ("kv32_map_" + std::to_string(getpid()) + ".map");
-  ASSERT_EQ(createMapFile(path.string()), 0);
+  ASSERT_EQ(createMapFile(files, path.string()), 0);
   struct Case {
     size_t length;
     bool isPublic;
@@ -43,8 +43,8 @@ TEST(MapFile, NameColumnAndPublicMark) {
     writeMapLine(MAP_HELP, nameOf(c.length), 1234, 56);
   }
   publicMode = saved;
-  setDeleteOnClose(0, false);
-  closeFile(0);
+  setDeleteOnClose(files, 0, false);
+  closeFile(files, 0);
 
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
