@@ -2,13 +2,10 @@
 // forms, and the peephole rules that look at the last instruction.
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "codegen/codegen.h"
 #include "diag/diag.h"
 #include "symbols/symbols.h"
-
-CodeBuffer codeBuffer;
 
 namespace {
 
@@ -18,22 +15,22 @@ constexpr int32_t LENGTH_SLOT_OFFSET = -4;
 constexpr int32_t APPEND_TARGET_LENGTH = 255;
 
 // True when n more bytes fit; otherwise reports "Macro too long".
-bool haveRoom(int32_t n) {
-  if (codeBuffer.codePos <= codeBuffer.codeCapacity - n) return true;
-  reportAtToken(diag, DIAG_MACRO_TOO_LONG);
+bool haveRoom(CodeBuffer& cb, int32_t n) {
+  if (cb.codePos <= cb.codeCapacity - n) return true;
+  reportAtToken(cb.diag, DIAG_MACRO_TOO_LONG);
   return false;
 }
 
-void storeByte(int32_t v) { codeBuffer.codeBytes[codeBuffer.codePos++] = uint8_t(v); }
+void storeByte(CodeBuffer& cb, int32_t v) { cb.codeBytes[cb.codePos++] = uint8_t(v); }
 
 // The load or store of an integer slot, in its shortest form.
-void emitSlotAccess(bool global, int32_t offset, bool store) {
+void emitSlotAccess(CodeBuffer& cb, bool global, int32_t offset, bool store) {
   if (global) {
-    if (offset >= 0 && offset <= 255) emitInstruction(store ? OP_STGLBB : OP_LDGLBB, offset);
-    else emitInstruction(store ? OP_STGLBW : OP_LDGLBW, offset);
+    if (offset >= 0 && offset <= 255) emitInstruction(cb, store ? OP_STGLBB : OP_LDGLBB, offset);
+    else emitInstruction(cb, store ? OP_STGLBW : OP_LDGLBW, offset);
   } else {
-    if (offset >= -128 && offset <= 127) emitInstruction(store ? OP_STLOCB : OP_LDLOCB, offset);
-    else emitInstruction(store ? OP_STLOCW : OP_LDLOCW, offset);
+    if (offset >= -128 && offset <= 127) emitInstruction(cb, store ? OP_STLOCB : OP_LDLOCB, offset);
+    else emitInstruction(cb, store ? OP_STLOCW : OP_LDLOCW, offset);
   }
 }
 
@@ -41,7 +38,7 @@ bool isCharType(int32_t type) { return (type & T_BASE_MASK) == T_CHAR; }
 
 }  // namespace
 
-std::unique_ptr<uint8_t[]> allocHalving(int32_t& size) {
+std::unique_ptr<uint8_t[]> allocHalving(Diag& diag, int32_t& size) {
   for (;;) {
     if (size <= ALLOC_HALVING_FLOOR) {
       reportAtToken(diag, DIAG_OUT_OF_MEMORY);
@@ -54,229 +51,228 @@ std::unique_ptr<uint8_t[]> allocHalving(int32_t& size) {
   }
 }
 
-void allocCodeBuffer() {
+void allocCodeBuffer(CodeBuffer& cb) {
   int32_t size = CODE_CAPACITY_MAX;
-  codeBuffer.codeBytes = allocHalving(size);
-  codeBuffer.codeCapacity = size;
-  codeBuffer.codePos = 0;
-  codeBuffer.lastOpPos = -1;
-  codeBuffer.unitStart = 0;
-  codeBuffer.unitSize = 0;
-}
-
-void swapCodeBuffer(SavedCodeBuffer& other) {
-  std::swap(codeBuffer.codeBytes, other.codeBytes);
-  std::swap(codeBuffer.codeCapacity, other.codeCapacity);
-  std::swap(codeBuffer.codePos, other.codePos);
-  std::swap(codeBuffer.lastOpPos, other.lastOpPos);
+  cb.codeBytes = allocHalving(cb.diag, size);
+  cb.codeCapacity = size;
+  cb.codePos = 0;
+  cb.lastOpPos = -1;
+  cb.unitStart = 0;
+  cb.unitSize = 0;
 }
 
 // ---- Raw emission ---------------------------------------------------------------------
 
-void emitByte(int32_t v) {
-  if (haveRoom(1)) storeByte(v);
+void emitByte(CodeBuffer& cb, int32_t v) {
+  if (haveRoom(cb, 1)) storeByte(cb, v);
 }
 
-void emitWord(int32_t v) {
-  if (!haveRoom(2)) return;
-  storeByte(v);
-  storeByte(v >> 8);
+void emitWord(CodeBuffer& cb, int32_t v) {
+  if (!haveRoom(cb, 2)) return;
+  storeByte(cb, v);
+  storeByte(cb, v >> 8);
 }
 
-void emitWordChecked(int32_t v) {
+void emitWordChecked(CodeBuffer& cb, int32_t v) {
   if (v > 0xFFFF) {
-    reportAtToken(diag, DIAG_MACRO_TOO_LONG);
+    reportAtToken(cb.diag, DIAG_MACRO_TOO_LONG);
     return;
   }
-  emitWord(v);
+  emitWord(cb, v);
 }
 
-void emitLong(int32_t v) {
-  if (!haveRoom(4)) return;
-  for (int shift = 0; shift < 32; shift += 8) storeByte(int32_t(uint32_t(v) >> shift));
+void emitLong(CodeBuffer& cb, int32_t v) {
+  if (!haveRoom(cb, 4)) return;
+  for (int shift = 0; shift < 32; shift += 8) storeByte(cb, int32_t(uint32_t(v) >> shift));
 }
 
-void emitBytes(const uint8_t* p, int32_t n) {
+void emitBytes(CodeBuffer& cb, const uint8_t* p, int32_t n) {
   if (!p) return;
   for (int32_t i = 0; i < n; ++i) {
-    if (!haveRoom(1)) return;
-    storeByte(p[i]);
+    if (!haveRoom(cb, 1)) return;
+    storeByte(cb, p[i]);
   }
 }
 
-void patchByte(int32_t pos, int32_t v) {
-  if (pos < 0 || pos >= codeBuffer.codePos) {
-    reportInternal(diag, DIAG_FIXUP_ERROR);
+void patchByte(CodeBuffer& cb, int32_t pos, int32_t v) {
+  if (pos < 0 || pos >= cb.codePos) {
+    reportInternal(cb.diag, DIAG_FIXUP_ERROR);
     return;
   }
-  codeBuffer.codeBytes[pos] = uint8_t(v);
+  cb.codeBytes[pos] = uint8_t(v);
 }
 
-void patchWord(int32_t pos, int32_t v) {
-  patchByte(pos, v);
-  patchByte(pos + 1, v >> 8);
+void patchWord(CodeBuffer& cb, int32_t pos, int32_t v) {
+  patchByte(cb, pos, v);
+  patchByte(cb, pos + 1, v >> 8);
 }
 
 // ---- Instructions ---------------------------------------------------------------------
 
-void emitOp(int code) {
-  if (!haveRoom(1)) return;
-  codeBuffer.lastOpPos = codeBuffer.codePos;
-  storeByte(code);
+void emitOp(CodeBuffer& cb, int code) {
+  if (!haveRoom(cb, 1)) return;
+  cb.lastOpPos = cb.codePos;
+  storeByte(cb, code);
 }
 
-void emitInstruction(int code, int32_t operand, int32_t second) {
-  emitOp(code);
+void emitInstruction(CodeBuffer& cb, int code, int32_t operand, int32_t second) {
+  emitOp(cb, code);
   const InstructionInfo* info = findInstruction(code);
   if (!info) return;
   switch (operandSize(info->layout)) {
-    case 1: emitByte(operand); break;
-    case 2: emitWord(operand); break;
+    case 1: emitByte(cb, operand); break;
+    case 2: emitWord(cb, operand); break;
     case 3:
-      emitWord(operand);
-      emitByte(second);
+      emitWord(cb, operand);
+      emitByte(cb, second);
       break;
-    case 4: emitLong(operand); break;
+    case 4: emitLong(cb, operand); break;
     default: break;
   }
 }
 
-void emitCode(int code) {
+void emitCode(CodeBuffer& cb, int code) {
   if (code < 0) return;
   if (code < 256) {
-    emitOp(code);
+    emitOp(cb, code);
     return;
   }
-  emitOp(((code >> 8) + 247) % 256);
-  emitByte(code % 256);
+  emitOp(cb, ((code >> 8) + 247) % 256);
+  emitByte(cb, code % 256);
 }
 
-int lastOp() {
-  if (codeBuffer.lastOpPos < 0) return -1;
-  return codeBuffer.codeBytes[codeBuffer.lastOpPos];
+int lastOp(CodeBuffer& cb) {
+  if (cb.lastOpPos < 0) return -1;
+  return cb.codeBytes[cb.lastOpPos];
 }
 
-void dropLastOp() {
-  if (codeBuffer.lastOpPos < 0) return;
-  codeBuffer.codePos = codeBuffer.lastOpPos;
-  codeBuffer.lastOpPos = -1;
+void dropLastOp(CodeBuffer& cb) {
+  if (cb.lastOpPos < 0) return;
+  cb.codePos = cb.lastOpPos;
+  cb.lastOpPos = -1;
 }
 
-void truncateCode(int32_t pos) {
-  codeBuffer.codePos = pos;
-  codeBuffer.lastOpPos = -1;
+void truncateCode(CodeBuffer& cb, int32_t pos) {
+  cb.codePos = pos;
+  cb.lastOpPos = -1;
 }
 
-void removeCode(int32_t pos, int32_t n) {
+void removeCode(CodeBuffer& cb, int32_t pos, int32_t n) {
   if (n <= 0) return;
-  if (pos < 0 || pos + n > codeBuffer.codePos) {
-    reportInternal(diag, DIAG_FIXUP_ERROR);
+  if (pos < 0 || pos + n > cb.codePos) {
+    reportInternal(cb.diag, DIAG_FIXUP_ERROR);
     return;
   }
-  uint8_t* bytes = codeBuffer.codeBytes.get();
-  std::memmove(bytes + pos, bytes + pos + n, size_t(codeBuffer.codePos - pos - n));
-  codeBuffer.codePos -= n;
-  if (codeBuffer.lastOpPos >= pos + n) codeBuffer.lastOpPos -= n;
-  else if (codeBuffer.lastOpPos >= pos) codeBuffer.lastOpPos = -1;
-  shiftPositions(unitFixups, pos, -n);
-  shiftPositions(programFixups, pos, -n);
+  uint8_t* bytes = cb.codeBytes.get();
+  std::memmove(bytes + pos, bytes + pos + n, size_t(cb.codePos - pos - n));
+  cb.codePos -= n;
+  if (cb.lastOpPos >= pos + n) cb.lastOpPos -= n;
+  else if (cb.lastOpPos >= pos) cb.lastOpPos = -1;
+  shiftPositions(cb, cb.unitFixups, pos, -n);
+  shiftPositions(cb, cb.programFixups, pos, -n);
 }
 
 // ---- Literals -------------------------------------------------------------------------
 
-void emitIntLiteral(int32_t v) {
-  if (v == 0) emitOp(OP_LDZERO);
-  else if (v == 1) emitOp(OP_LDONE);
-  else if (v >= -128 && v <= 127) emitInstruction(OP_LDLITBYTE, v);
-  else if (v >= -32768 && v <= 32767) emitInstruction(OP_LDLITINT, v);
-  else emitInstruction(OP_LDLITLONG, v);
+void emitIntLiteral(CodeBuffer& cb, int32_t v) {
+  if (v == 0) emitOp(cb, OP_LDZERO);
+  else if (v == 1) emitOp(cb, OP_LDONE);
+  else if (v >= -128 && v <= 127) emitInstruction(cb, OP_LDLITBYTE, v);
+  else if (v >= -32768 && v <= 32767) emitInstruction(cb, OP_LDLITINT, v);
+  else emitInstruction(cb, OP_LDLITLONG, v);
 }
 
-void emitStringLiteral(std::string_view text) {
-  if (compileContext >= CTX_PROC) emitOp(OP_LDLITSTR);
-  emitWord(int32_t(text.size()));
-  emitBytes(reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
+void emitStringLiteral(CodeBuffer& cb, std::string_view text) {
+  if (cb.compileContext >= CTX_PROC) emitOp(cb, OP_LDLITSTR);
+  emitWord(cb, int32_t(text.size()));
+  emitBytes(cb, reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
 }
 
-void reemitConstant(int32_t codeStart, bool isString, std::string_view text, int32_t value) {
-  truncateCode(codeStart);
-  if (isString) emitStringLiteral(text);
-  else emitIntLiteral(value);
+void reemitConstant(CodeBuffer& cb, int32_t codeStart, bool isString, std::string_view text, int32_t value) {
+  truncateCode(cb, codeStart);
+  if (isString) emitStringLiteral(cb, text);
+  else emitIntLiteral(cb, value);
 }
 
 // ---- Peephole rules -------------------------------------------------------------------
 
-void emitPush() {
-  int last = lastOp();
+void emitPush(CodeBuffer& cb) {
+  int last = lastOp(cb);
   if (last == OP_LDZERO || last == OP_LDONE) {
-    dropLastOp();
-    emitOp(last == OP_LDZERO ? OP_PUSHZERO : OP_PUSHONE);
+    dropLastOp(cb);
+    emitOp(cb, last == OP_LDZERO ? OP_PUSHZERO : OP_PUSHONE);
   } else {
-    emitOp(OP_PUSH);
+    emitOp(cb, OP_PUSH);
   }
 }
 
 // The left operand was pushed by the one byte right before the right operand's load, so a
 // right operand of 0 or 1 takes that push back with it.
-void emitAddSub(bool isAdd) {
-  int last = lastOp();
-  if ((last == OP_LDZERO || last == OP_LDONE) && codeBuffer.lastOpPos >= 1) {
-    truncateCode(codeBuffer.lastOpPos - 1);
-    if (last == OP_LDONE) emitOp(isAdd ? OP_INC : OP_DEC);
+void emitAddSub(CodeBuffer& cb, bool isAdd) {
+  int last = lastOp(cb);
+  if ((last == OP_LDZERO || last == OP_LDONE) && cb.lastOpPos >= 1) {
+    truncateCode(cb, cb.lastOpPos - 1);
+    if (last == OP_LDONE) emitOp(cb, isAdd ? OP_INC : OP_DEC);
     return;
   }
-  emitOp(isAdd ? OP_ADD : OP_SUB);
+  emitOp(cb, isAdd ? OP_ADD : OP_SUB);
 }
 
-void emitUnary(int code) {
-  if ((code == OP_BITNOT || code == OP_NEG) && lastOp() == code) dropLastOp();
-  else emitOp(code);
+void emitUnary(CodeBuffer& cb, int code) {
+  if ((code == OP_BITNOT || code == OP_NEG) && lastOp(cb) == code) dropLastOp(cb);
+  else emitOp(cb, code);
 }
 
 // ---- Variable access ------------------------------------------------------------------
 
-void emitLoadSlot(const Symbol& sym) { emitSlotAccess(sym.isGlobal != 0, sym.address, false); }
-
-void emitStoreSlot(const Symbol& sym) { emitSlotAccess(sym.isGlobal != 0, sym.address, true); }
-
-void emitLoadLengthSlot(const Symbol& sym) {
-  emitSlotAccess(sym.isGlobal != 0, sym.address + LENGTH_SLOT_OFFSET, false);
+void emitLoadSlot(CodeBuffer& cb, const Symbol& sym) {
+  emitSlotAccess(cb, sym.isGlobal != 0, sym.address, false);
 }
 
-void emitLoadInt(const Symbol& sym) {
-  emitLoadSlot(sym);
-  if (sym.type & TF_BYREF) emitDeref();
+void emitStoreSlot(CodeBuffer& cb, const Symbol& sym) {
+  emitSlotAccess(cb, sym.isGlobal != 0, sym.address, true);
+}
+
+void emitLoadLengthSlot(CodeBuffer& cb, const Symbol& sym) {
+  emitSlotAccess(cb, sym.isGlobal != 0, sym.address + LENGTH_SLOT_OFFSET, false);
+}
+
+void emitLoadInt(CodeBuffer& cb, const Symbol& sym) {
+  emitLoadSlot(cb, sym);
+  if (sym.type & TF_BYREF) emitDeref(cb);
 }
 
 // Through an address slot the value is parked on the stack while the address is loaded;
 // SWAP brings the value back into the accumulator and leaves the address for STREF.
-void emitStoreInt(const Symbol& sym) {
+void emitStoreInt(CodeBuffer& cb, const Symbol& sym) {
   if (sym.type & TF_VAR) {
-    emitPush();
-    emitLoadSlot(sym);
-    emitOp(OP_SWAP);
-    emitStoreRef();
+    emitPush(cb);
+    emitLoadSlot(cb, sym);
+    emitOp(cb, OP_SWAP);
+    emitStoreRef(cb);
   } else {
-    emitStoreSlot(sym);
+    emitStoreSlot(cb, sym);
   }
 }
 
-void emitLoadStringAddress(const Symbol& sym) {
-  emitOp(sym.isGlobal ? OP_LDGADDR : OP_LDLADDR);
-  emitWordChecked(sym.address);
+void emitLoadStringAddress(CodeBuffer& cb, const Symbol& sym) {
+  emitOp(cb, sym.isGlobal ? OP_LDGADDR : OP_LDLADDR);
+  emitWordChecked(cb, sym.address);
 }
 
-void emitStoreString(int32_t type, int32_t maxLen) {
-  emitInstruction(isCharType(type) ? OP_STCHR : OP_STSTR, maxLen);
+void emitStoreString(CodeBuffer& cb, int32_t type, int32_t maxLen) {
+  emitInstruction(cb, isCharType(type) ? OP_STCHR : OP_STSTR, maxLen);
 }
 
-void emitAppendString(int32_t type) {
-  emitInstruction(isCharType(type) ? OP_APPCHR : OP_APPSTR, APPEND_TARGET_LENGTH);
+void emitAppendString(CodeBuffer& cb, int32_t type) {
+  emitInstruction(cb, isCharType(type) ? OP_APPCHR : OP_APPSTR, APPEND_TARGET_LENGTH);
 }
 
-void emitStoreStringRef(int32_t type) { emitOp(isCharType(type) ? OP_STCHRREF : OP_STSTRREF); }
-void emitStoreSubstring(int32_t maxLen) { emitInstruction(OP_STSUBSTR, maxLen); }
-void emitStoreSubstringRef() { emitOp(OP_STSUBSTRREF); }
-void emitSubstring(int32_t size) { emitInstruction(OP_SUBSTR, size); }
-void emitDeref() { emitOp(OP_DEREF); }
-void emitStoreRef() { emitOp(OP_STREF); }
+void emitStoreStringRef(CodeBuffer& cb, int32_t type) {
+  emitOp(cb, isCharType(type) ? OP_STCHRREF : OP_STSTRREF);
+}
+void emitStoreSubstring(CodeBuffer& cb, int32_t maxLen) { emitInstruction(cb, OP_STSUBSTR, maxLen); }
+void emitStoreSubstringRef(CodeBuffer& cb) { emitOp(cb, OP_STSUBSTRREF); }
+void emitSubstring(CodeBuffer& cb, int32_t size) { emitInstruction(cb, OP_SUBSTR, size); }
+void emitDeref(CodeBuffer& cb) { emitOp(cb, OP_DEREF); }
+void emitStoreRef(CodeBuffer& cb) { emitOp(cb, OP_STREF); }

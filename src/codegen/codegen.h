@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "symbols/types.h"
+
+struct Diag;
 struct Symbol;
 
 // ---- Instruction set ------------------------------------------------------------------
@@ -157,94 +160,7 @@ struct DecodedInstruction {
 // Decodes the instruction at bytes[pos]; never reads at or past bytes[size].
 DecodedInstruction decodeInstruction(const uint8_t* bytes, size_t size, size_t pos);
 
-// ---- Code buffer ----------------------------------------------------------------------
-
-// The largest code buffer (0xFFE0): every code offset must fit an unsigned 16-bit operand.
-constexpr int32_t CODE_CAPACITY_MAX = 65504;
-// A halving request of this size or less means memory is exhausted.
-constexpr int32_t ALLOC_HALVING_FLOOR = 16;
-
-// The code image of the whole compilation and the memory of the last instruction.
-struct CodeBuffer {
-  std::unique_ptr<uint8_t[]> codeBytes;
-  int32_t codeCapacity = 0;
-  int32_t codePos = 0;     // bytes in use; where the next byte goes
-  int32_t lastOpPos = -1;  // first byte of the last instruction; -1: nothing to look at
-  int32_t unitStart = 0;   // where the current unit began
-  int32_t unitSize = 0;    // size of the current unit, set when it is closed
-};
-extern CodeBuffer codeBuffer;
-
-// Asks for size bytes, halving the request while it fails; size receives what was obtained.
-// A request of ALLOC_HALVING_FLOOR bytes or less reports "Out of Memory". Zero-filled.
-std::unique_ptr<uint8_t[]> allocHalving(int32_t& size);
-// Allocates the code buffer (up to CODE_CAPACITY_MAX bytes) and empties it.
-void allocCodeBuffer();
-
-// The part of the buffer that a borrower saves and restores around emitting elsewhere.
-struct SavedCodeBuffer {
-  std::unique_ptr<uint8_t[]> codeBytes;
-  int32_t codeCapacity = 0;
-  int32_t codePos = 0;
-  int32_t lastOpPos = -1;
-};
-// Exchanges bytes, capacity, write position and last instruction with `other`. Call it with
-// a fresh buffer, emit, and call it again: the code buffer is back and `other` holds the
-// bytes emitted meanwhile.
-void swapCodeBuffer(SavedCodeBuffer& other);
-
-// Raw emission: bytes, words (16 bits) and longs, little-endian. A full buffer reports
-// "Macro too long" and writes nothing. None of these changes lastOpPos.
-void emitByte(int32_t v);
-void emitWord(int32_t v);
-void emitWordChecked(int32_t v);  // also refuses a value above 65535
-void emitLong(int32_t v);
-void emitBytes(const uint8_t* p, int32_t n);  // nothing when p is null
-// Rewrite bytes already emitted (positions below codePos).
-void patchByte(int32_t pos, int32_t v);
-void patchWord(int32_t pos, int32_t v);
-
-// Instruction emission.
-void emitOp(int code);  // one code byte; remembers it as the last instruction
-// An instruction with its operands in the layout of its row (not for OPND_TEXT).
-void emitInstruction(int code, int32_t operand = 0, int32_t second = 0);
-void emitCode(int code);  // combined code 0..2303; CODE_NONE emits nothing
-int lastOp();             // code byte of the last instruction, or -1
-void dropLastOp();
-void truncateCode(int32_t pos);
-// Removes n bytes at pos: moves the rest of the code down and shifts every recorded position
-// after pos (unit and program fixups, debugger line records) by -n.
-void removeCode(int32_t pos, int32_t n);
-
-// Literals: the shortest load of an integer; a string as LDLITSTR (only inside procedures,
-// key assignments, menus and command maps) or, elsewhere, as plain length word and text.
-void emitIntLiteral(int32_t v);
-void emitStringLiteral(std::string_view text);
-// Cuts the code back to codeStart and emits a constant operand again.
-void reemitConstant(int32_t codeStart, bool isString, std::string_view text, int32_t value);
-
-// Peephole-aware emission.
-void emitPush();              // LDZERO/LDONE + PUSH fuse into PUSHZERO/PUSHONE
-void emitAddSub(bool isAdd);  // right operand 0 or 1 after the pushed left operand
-void emitUnary(int code);     // BITNOT and NEG cancel a preceding twin; NOT always emits
-
-// Variable access through a symbol's isGlobal, address and type.
-void emitLoadSlot(const Symbol& sym);
-void emitStoreSlot(const Symbol& sym);
-void emitLoadLengthSlot(const Symbol& sym);  // the maximum-length slot 4 bytes below
-void emitLoadInt(const Symbol& sym);
-void emitStoreInt(const Symbol& sym);
-void emitLoadStringAddress(const Symbol& sym);
-void emitStoreString(int32_t type, int32_t maxLen);
-void emitAppendString(int32_t type);
-void emitStoreStringRef(int32_t type);
-void emitStoreSubstring(int32_t maxLen);
-void emitStoreSubstringRef();
-void emitSubstring(int32_t size);
-void emitDeref();
-void emitStoreRef();
-
-// ---- Jumps and fixups -----------------------------------------------------------------
+// ---- Code buffer state --------------------------------------------------------------
 
 constexpr int32_t FIXUP_MARK = 148;  // kind of position markers and program-table entries
 constexpr int32_t FIRST_CHAIN = -4;  // the first chain identifier a table hands out
@@ -264,44 +180,125 @@ struct FixupTable {
   int32_t breakChain = 0;               // unit table: exit chain of the innermost loop
   int32_t continuePos = 0;              // unit table: where `continue` jumps to
 };
-extern FixupTable unitFixups;     // relative jumps of the current unit
-extern FixupTable programFixups;  // absolute code addresses, resolved after compilation
-// Set while the accumulator carries a value across jumps: no NOT folding, no threading.
-extern bool valueContext;
 
-// The table that jumps emitted now go to: the unit's, or the program's at top level.
-FixupTable& jumpTable();
-int32_t addFixup(FixupTable& table, int32_t kind, int32_t origin, int32_t dest);
-int32_t newChain(FixupTable& table);
-int32_t addProgramFixup(int32_t origin, int32_t dest);
-int32_t markPosition(int32_t kind, int32_t pos);
-void resolveChain(FixupTable& table, int32_t id, int32_t pos);
-bool chainHasEntries(int32_t pos);  // over the unit table
-void shiftPositions(FixupTable& table, int32_t after, int32_t delta);
-void dropEntriesInside(FixupTable& table, int32_t lo, int32_t hi);
-void dropLastFixup();
-void resetUnitTable();
-void resetProgramTable();
-// Drops the current unit's program fixups and code, and sets its size to 0.
-void discardUnitCode();
-
-// Emits a jump to a known position, a chain identifier, or (-1) a new chain; returns the
-// destination to hand to further jumps to the same place and, later, to resolveChain.
-int32_t emitJump(int op, int32_t target, bool fold);
-// End of a unit: check, shorten and patch its jumps. End of compilation: patch addresses.
-void resolveUnit();
-void resolveProgram();
-
-// ---- Debugger line records ------------------------------------------------------------
-
-// A statement's line at its code offset. The records move with the code of the unit when
-// jumps are shortened or code is removed, and go with a discarded unit.
 struct LineRecord {
   int32_t file;  // source file record, counted from 1
   int32_t line;
   int32_t offset;  // code offset
 };
-// Line records are kept only while this is set (the debugger-information option).
-extern bool lineRecording;
-void addLineRecord(int32_t file, int32_t line, int32_t offset);
-const std::vector<LineRecord>& lineRecords();
+// The code image of the whole compilation with the memory of the last instruction, the
+// jump tables, and the debugger line records that move with the code.
+struct CodeBuffer {
+  Diag& diag;
+  std::unique_ptr<uint8_t[]> codeBytes;
+  int32_t codeCapacity = 0;
+  int32_t codePos = 0;           // bytes in use; where the next byte goes
+  int32_t lastOpPos = -1;        // first byte of the last instruction; -1: nothing to look at
+  int32_t unitStart = 0;         // where the current unit began
+  int32_t unitSize = 0;          // size of the current unit, set when it is closed
+  int compileContext = CTX_TOP;  // which kind of unit is compiled (literal forms, jump tables)
+  FixupTable unitFixups;         // relative jumps of the current unit
+  FixupTable programFixups;      // absolute code addresses, resolved after compilation
+  // Set while the accumulator carries a value across jumps: no NOT folding, no threading.
+  bool valueContext = false;
+  bool lineRecording = false;  // line records are kept (the debugger-information option)
+  std::vector<LineRecord> lines;
+
+  explicit CodeBuffer(Diag& diag) : diag(diag) {}
+  CodeBuffer(const CodeBuffer&) = delete;
+  CodeBuffer& operator=(const CodeBuffer&) = delete;
+};
+
+// Allocates the code buffer (up to CODE_CAPACITY_MAX bytes) and empties it.
+void allocCodeBuffer(CodeBuffer& cb);
+
+// ---- Code buffer ----------------------------------------------------------------------
+
+// The largest code buffer (0xFFE0): every code offset must fit an unsigned 16-bit operand.
+constexpr int32_t CODE_CAPACITY_MAX = 65504;
+// A halving request of this size or less means memory is exhausted.
+constexpr int32_t ALLOC_HALVING_FLOOR = 16;
+
+// Asks for size bytes, halving the request while it fails; size receives what was obtained.
+// A request of ALLOC_HALVING_FLOOR bytes or less reports "Out of Memory". Zero-filled.
+std::unique_ptr<uint8_t[]> allocHalving(Diag& diag, int32_t& size);
+
+// Raw emission: bytes, words (16 bits) and longs, little-endian. A full buffer reports
+// "Macro too long" and writes nothing. None of these changes lastOpPos.
+void emitByte(CodeBuffer& cb, int32_t v);
+void emitWord(CodeBuffer& cb, int32_t v);
+void emitWordChecked(CodeBuffer& cb, int32_t v);  // also refuses a value above 65535
+void emitLong(CodeBuffer& cb, int32_t v);
+void emitBytes(CodeBuffer& cb, const uint8_t* p, int32_t n);  // nothing when p is null
+// Rewrite bytes already emitted (positions below codePos).
+void patchByte(CodeBuffer& cb, int32_t pos, int32_t v);
+void patchWord(CodeBuffer& cb, int32_t pos, int32_t v);
+
+// Instruction emission.
+void emitOp(CodeBuffer& cb, int code);  // one code byte; remembers it as the last instruction
+// An instruction with its operands in the layout of its row (not for OPND_TEXT).
+void emitInstruction(CodeBuffer& cb, int code, int32_t operand = 0, int32_t second = 0);
+void emitCode(CodeBuffer& cb, int code);  // combined code 0..2303; CODE_NONE emits nothing
+int lastOp(CodeBuffer& cb);               // code byte of the last instruction, or -1
+void dropLastOp(CodeBuffer& cb);
+void truncateCode(CodeBuffer& cb, int32_t pos);
+// Removes n bytes at pos: moves the rest of the code down and shifts every recorded position
+// after pos (unit and program fixups, debugger line records) by -n.
+void removeCode(CodeBuffer& cb, int32_t pos, int32_t n);
+
+// Literals: the shortest load of an integer; a string as LDLITSTR (only inside procedures,
+// key assignments, menus and command maps) or, elsewhere, as plain length word and text.
+void emitIntLiteral(CodeBuffer& cb, int32_t v);
+void emitStringLiteral(CodeBuffer& cb, std::string_view text);
+// Cuts the code back to codeStart and emits a constant operand again.
+void reemitConstant(CodeBuffer& cb, int32_t codeStart, bool isString, std::string_view text, int32_t value);
+
+// Peephole-aware emission.
+void emitPush(CodeBuffer& cb);                // LDZERO/LDONE + PUSH fuse into PUSHZERO/PUSHONE
+void emitAddSub(CodeBuffer& cb, bool isAdd);  // right operand 0 or 1 after the pushed left operand
+void emitUnary(CodeBuffer& cb, int code);     // BITNOT and NEG cancel a preceding twin; NOT always emits
+
+// Variable access through a symbol's isGlobal, address and type.
+void emitLoadSlot(CodeBuffer& cb, const Symbol& sym);
+void emitStoreSlot(CodeBuffer& cb, const Symbol& sym);
+void emitLoadLengthSlot(CodeBuffer& cb, const Symbol& sym);  // the maximum-length slot 4 bytes below
+void emitLoadInt(CodeBuffer& cb, const Symbol& sym);
+void emitStoreInt(CodeBuffer& cb, const Symbol& sym);
+void emitLoadStringAddress(CodeBuffer& cb, const Symbol& sym);
+void emitStoreString(CodeBuffer& cb, int32_t type, int32_t maxLen);
+void emitAppendString(CodeBuffer& cb, int32_t type);
+void emitStoreStringRef(CodeBuffer& cb, int32_t type);
+void emitStoreSubstring(CodeBuffer& cb, int32_t maxLen);
+void emitStoreSubstringRef(CodeBuffer& cb);
+void emitSubstring(CodeBuffer& cb, int32_t size);
+void emitDeref(CodeBuffer& cb);
+void emitStoreRef(CodeBuffer& cb);
+
+// ---- Jumps and fixups -----------------------------------------------------------------
+
+// The table that jumps emitted now go to: the unit's, or the program's at top level.
+FixupTable& jumpTable(CodeBuffer& cb);
+int32_t addFixup(CodeBuffer& cb, FixupTable& table, int32_t kind, int32_t origin, int32_t dest);
+int32_t newChain(CodeBuffer& cb, FixupTable& table);
+int32_t addProgramFixup(CodeBuffer& cb, int32_t origin, int32_t dest);
+int32_t markPosition(CodeBuffer& cb, int32_t kind, int32_t pos);
+void resolveChain(FixupTable& table, int32_t id, int32_t pos);
+bool chainHasEntries(CodeBuffer& cb, int32_t pos);  // over the unit table
+void shiftPositions(CodeBuffer& cb, FixupTable& table, int32_t after, int32_t delta);
+void dropEntriesInside(FixupTable& table, int32_t lo, int32_t hi);
+void dropLastFixup(CodeBuffer& cb);
+void resetUnitTable(CodeBuffer& cb);
+void resetProgramTable(CodeBuffer& cb);
+// Drops the current unit's program fixups and code, and sets its size to 0.
+void discardUnitCode(CodeBuffer& cb);
+
+// Emits a jump to a known position, a chain identifier, or (-1) a new chain; returns the
+// destination to hand to further jumps to the same place and, later, to resolveChain.
+int32_t emitJump(CodeBuffer& cb, int op, int32_t target, bool fold);
+// End of a unit: check, shorten and patch its jumps. End of compilation: patch addresses.
+void resolveUnit(CodeBuffer& cb);
+void resolveProgram(CodeBuffer& cb);
+
+// ---- Debugger line records ------------------------------------------------------------
+
+void addLineRecord(CodeBuffer& cb, int32_t file, int32_t line, int32_t offset);

@@ -7,11 +7,6 @@
 #include "diag/diag.h"
 #include "symbols/symbols.h"
 
-FixupTable unitFixups;
-FixupTable programFixups;
-bool valueContext = false;
-bool lineRecording = false;
-
 namespace {
 
 // Displacements are signed 16-bit words; short forms take a signed byte.
@@ -22,8 +17,6 @@ constexpr int32_t SHORT_MAX = 127;
 constexpr size_t FIXUP_GROWTH = 64;
 // A jump's operand before resolution.
 constexpr int32_t JUMP_PLACEHOLDER = 2;
-
-std::vector<LineRecord> lines;
 
 bool isJumpKind(int32_t kind) { return kind >= OP_JMP && kind <= OP_JZS; }
 
@@ -47,98 +40,100 @@ int shortForm(int32_t code) {
   }
 }
 
-void reportAtEntry(DiagId id, const Fixup& f) { reportAt(diag, id, f.srcFile, f.srcLine, f.srcColumn); }
+void reportAtEntry(CodeBuffer& cb, DiagId id, const Fixup& f) {
+  reportAt(cb.diag, id, f.srcFile, f.srcLine, f.srcColumn);
+}
 
 bool isPatchable(const Fixup& f) { return f.active && f.origin != -1; }
 
 // Step by step as the resolution of a table goes: checks, then (relative mode) shortening,
 // then patching.
-void checkEntries(const FixupTable& table) {
+void checkEntries(CodeBuffer& cb, const FixupTable& table) {
   for (const Fixup& f : table.entries)
     if (isPatchable(f) && isJumpKind(f.kind) && std::llabs(int64_t(f.dest) - f.origin) > JUMP_RANGE)
-      reportAtEntry(DIAG_JUMP_RANGE, f);
+      reportAtEntry(cb, DIAG_JUMP_RANGE, f);
   int32_t prev = 0;
   for (const Fixup& f : table.entries) {
     if (isPatchable(f) && (f.origin < prev || f.dest < 0))
-      reportInFile(diag, DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
+      reportInFile(cb.diag, DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
     prev = f.origin;
   }
 }
 
 // Visits the entries once in table order with the positions as shifted so far, so a jump
 // that only comes within reach through later shortenings stays long.
-void shortenJumps() {
-  for (size_t i = 0; i < unitFixups.entries.size(); ++i) {
-    Fixup& f = unitFixups.entries[i];
+void shortenJumps(CodeBuffer& cb) {
+  for (size_t i = 0; i < cb.unitFixups.entries.size(); ++i) {
+    Fixup& f = cb.unitFixups.entries[i];
     if (!isPatchable(f)) continue;
     int64_t distance = int64_t(f.dest) - f.origin;
     if (distance < SHORT_MIN || distance > SHORT_MAX) continue;
     int32_t origin = f.origin;
     int shortKind = shortForm(f.kind);
     if (shortKind < 0) {
-      reportAtEntry(DIAG_INVALID_JUMP, f);
+      reportAtEntry(cb, DIAG_INVALID_JUMP, f);
       continue;
     }
     f.kind = shortKind;
-    shiftPositions(unitFixups, origin, -1);
-    shiftPositions(programFixups, origin, -1);
+    shiftPositions(cb, cb.unitFixups, origin, -1);
+    shiftPositions(cb, cb.programFixups, origin, -1);
   }
 }
 
 // Patches the unit's jumps and closes the gaps the short ones leave: w is where the code is
 // written to, r where it is read from (positions before any move).
-void patchRelative(int32_t oldEnd) {
-  uint8_t* bytes = codeBuffer.codeBytes.get();
-  const int32_t unitStart = codeBuffer.unitStart;
+void patchRelative(CodeBuffer& cb, int32_t oldEnd) {
+  uint8_t* bytes = cb.codeBytes.get();
+  const int32_t unitStart = cb.unitStart;
   int32_t w = unitStart, r = unitStart, removed = 0;
-  for (const Fixup& f : unitFixups.entries) {
+  for (const Fixup& f : cb.unitFixups.entries) {
     if (!isPatchable(f)) continue;
     int32_t displacement = f.dest - f.origin;
     if (f.kind >= OP_JMPS && f.kind <= OP_JZS) {
       int32_t n = f.origin - w + 1;  // up to and including the first operand byte
       if (f.origin - 1 < unitStart || n < 1 || r + n + 1 > oldEnd) {
-        reportAtEntry(DIAG_FIXUP_ERROR, f);
+        reportAtEntry(cb, DIAG_FIXUP_ERROR, f);
         return;
       }
-      codeBuffer.unitSize -= 1;
+      cb.unitSize -= 1;
       std::memmove(bytes + w, bytes + r, size_t(n));
       r += n + 1;
       w += n;
       ++removed;
       int shortCode = shortForm(bytes[f.origin - 1]);
-      if (shortCode < 0) reportAtEntry(DIAG_INVALID_JUMP, f);
+      if (shortCode < 0) reportAtEntry(cb, DIAG_INVALID_JUMP, f);
       else bytes[f.origin - 1] = uint8_t(shortCode);
       bytes[f.origin] = uint8_t(displacement);
     } else {
       int32_t at = f.origin + removed;  // the code from w on has not moved yet
       if (at < r || at + 2 > oldEnd) {
-        reportAtEntry(DIAG_FIXUP_ERROR, f);
+        reportAtEntry(cb, DIAG_FIXUP_ERROR, f);
         return;
       }
       bytes[at] = uint8_t(displacement);
       bytes[at + 1] = uint8_t(displacement >> 8);
-      if (displacement > JUMP_RANGE) reportAtEntry(DIAG_JUMP_TOO_FAR, f);
+      if (displacement > JUMP_RANGE) reportAtEntry(cb, DIAG_JUMP_TOO_FAR, f);
     }
   }
-  int32_t rest = codeBuffer.unitSize + unitStart - w;
+  int32_t rest = cb.unitSize + unitStart - w;
   if (rest < 0 || r + rest > oldEnd) {
-    reportInternal(diag, DIAG_FIXUP_ERROR);
+    reportInternal(cb.diag, DIAG_FIXUP_ERROR);
     return;
   }
   std::memmove(bytes + w, bytes + r, size_t(rest));
-  codeBuffer.codePos = unitStart + codeBuffer.unitSize;
-  if (removed > 0) codeBuffer.lastOpPos = -1;
+  cb.codePos = unitStart + cb.unitSize;
+  if (removed > 0) cb.lastOpPos = -1;
 }
 
-void patchAbsolute() {
-  for (const Fixup& f : programFixups.entries) {
+void patchAbsolute(CodeBuffer& cb) {
+  for (const Fixup& f : cb.programFixups.entries) {
     if (!isPatchable(f)) continue;
-    if (f.origin < 0 || f.origin + 2 > codeBuffer.codePos) {
-      reportInFile(diag, DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
+    if (f.origin < 0 || f.origin + 2 > cb.codePos) {
+      reportInFile(cb.diag, DIAG_UNDEFINED_FIXUP, {f.origin, f.dest});
       continue;
     }
-    codeBuffer.codeBytes[f.origin] = uint8_t(f.dest);
-    codeBuffer.codeBytes[f.origin + 1] = uint8_t(f.dest >> 8);
+    cb.codeBytes[f.origin] = uint8_t(f.dest);
+    cb.codeBytes[f.origin + 1] = uint8_t(f.dest >> 8);
   }
 }
 
@@ -150,52 +145,56 @@ void resetTable(FixupTable& table) {
 
 }  // namespace
 
-int32_t newChain(FixupTable& table) {
+int32_t newChain(CodeBuffer& cb, FixupTable& table) {
   if (table.nextChain == INT32_MIN) {
-    reportAtToken(diag, DIAG_FIXUP_OVERFLOW);
+    reportAtToken(cb.diag, DIAG_FIXUP_OVERFLOW);
     return table.nextChain;
   }
   return --table.nextChain;
 }
 
 // Jumps of units go to the unit table; at top level there is no unit to hold them.
-FixupTable& jumpTable() { return compileContext != CTX_TOP ? unitFixups : programFixups; }
+FixupTable& jumpTable(CodeBuffer& cb) {
+  return cb.compileContext != CTX_TOP ? cb.unitFixups : cb.programFixups;
+}
 
-int32_t addFixup(FixupTable& table, int32_t kind, int32_t origin, int32_t dest) {
+int32_t addFixup(CodeBuffer& cb, FixupTable& table, int32_t kind, int32_t origin, int32_t dest) {
   if (table.entries.size() == table.entries.capacity())
     table.entries.reserve(table.entries.capacity() + FIXUP_GROWTH);
-  if (dest == -1) dest = newChain(table);
+  if (dest == -1) dest = newChain(cb, table);
   Fixup f{1, kind, origin, dest, 0, 0, 0};
-  if (diag.tokenPosition) diag.tokenPosition(f.srcFile, f.srcLine, f.srcColumn);
+  if (cb.diag.tokenPosition) cb.diag.tokenPosition(f.srcFile, f.srcLine, f.srcColumn);
   table.entries.push_back(f);
   return dest;
 }
 
-int32_t addProgramFixup(int32_t origin, int32_t dest) {
-  return addFixup(programFixups, FIXUP_MARK, origin, dest);
+int32_t addProgramFixup(CodeBuffer& cb, int32_t origin, int32_t dest) {
+  return addFixup(cb, cb.programFixups, FIXUP_MARK, origin, dest);
 }
 
-int32_t markPosition(int32_t kind, int32_t pos) { return addFixup(unitFixups, kind, -1, pos); }
+int32_t markPosition(CodeBuffer& cb, int32_t kind, int32_t pos) {
+  return addFixup(cb, cb.unitFixups, kind, -1, pos);
+}
 
 void resolveChain(FixupTable& table, int32_t id, int32_t pos) {
   for (Fixup& f : table.entries)
     if (f.active && f.dest == id) f.dest = pos;
 }
 
-bool chainHasEntries(int32_t pos) {
-  for (const Fixup& f : unitFixups.entries)
+bool chainHasEntries(CodeBuffer& cb, int32_t pos) {
+  for (const Fixup& f : cb.unitFixups.entries)
     if (f.active && f.dest == pos) return true;
   return false;
 }
 
-void shiftPositions(FixupTable& table, int32_t after, int32_t delta) {
+void shiftPositions(CodeBuffer& cb, FixupTable& table, int32_t after, int32_t delta) {
   for (Fixup& f : table.entries) {
     if (!f.active) continue;
     if (f.origin > after) f.origin += delta;
     if (f.dest > after) f.dest += delta;
   }
-  if (&table == &unitFixups)
-    for (LineRecord& l : lines)
+  if (&table == &cb.unitFixups)
+    for (LineRecord& l : cb.lines)
       if (l.offset > after) l.offset += delta;
 }
 
@@ -204,56 +203,56 @@ void dropEntriesInside(FixupTable& table, int32_t lo, int32_t hi) {
     if (f.active && f.origin > lo && f.origin < hi) f.active = 0;
 }
 
-void dropLastFixup() {
-  FixupTable& table = jumpTable();
+void dropLastFixup(CodeBuffer& cb) {
+  FixupTable& table = jumpTable(cb);
   if (table.entries.empty()) {
-    reportInternal(diag, DIAG_FIXUP_ERROR);
+    reportInternal(cb.diag, DIAG_FIXUP_ERROR);
     return;
   }
   table.entries.pop_back();
 }
 
-void resetUnitTable() {
-  resetTable(unitFixups);
-  unitFixups.entries.shrink_to_fit();
+void resetUnitTable(CodeBuffer& cb) {
+  resetTable(cb.unitFixups);
+  cb.unitFixups.entries.shrink_to_fit();
 }
 
-void resetProgramTable() { resetTable(programFixups); }
+void resetProgramTable(CodeBuffer& cb) { resetTable(cb.programFixups); }
 
-void discardUnitCode() {
-  dropEntriesInside(programFixups, codeBuffer.unitStart, codeBuffer.codePos);
-  std::erase_if(lines, [](const LineRecord& l) { return l.offset >= codeBuffer.unitStart; });
-  truncateCode(codeBuffer.unitStart);
-  codeBuffer.unitSize = 0;
+void discardUnitCode(CodeBuffer& cb) {
+  dropEntriesInside(cb.programFixups, cb.unitStart, cb.codePos);
+  std::erase_if(cb.lines, [&cb](const LineRecord& l) { return l.offset >= cb.unitStart; });
+  truncateCode(cb, cb.unitStart);
+  cb.unitSize = 0;
 }
 
-int32_t emitJump(int op, int32_t target, bool fold) {
-  if (target > 0 && std::llabs(int64_t(target) - codeBuffer.codePos) > JUMP_RANGE)
-    reportAtToken(diag, DIAG_JUMP_RANGE);
-  FixupTable& table = jumpTable();
-  if (valueContext) {
-    emitOp(op);
-    int32_t dest = addFixup(table, op, codeBuffer.codePos, target);
-    emitWord(JUMP_PLACEHOLDER);
+int32_t emitJump(CodeBuffer& cb, int op, int32_t target, bool fold) {
+  if (target > 0 && std::llabs(int64_t(target) - cb.codePos) > JUMP_RANGE)
+    reportAtToken(cb.diag, DIAG_JUMP_RANGE);
+  FixupTable& table = jumpTable(cb);
+  if (cb.valueContext) {
+    emitOp(cb, op);
+    int32_t dest = addFixup(cb, table, op, cb.codePos, target);
+    emitWord(cb, JUMP_PLACEHOLDER);
     return dest;
   }
 
-  const int32_t start = codeBuffer.codePos;
-  if (fold && op != OP_JMP && inverseJump(op) >= 0 && lastOp() == OP_NOT) {
-    dropLastOp();
-    emitOp(inverseJump(op));
+  const int32_t start = cb.codePos;
+  if (fold && op != OP_JMP && inverseJump(op) >= 0 && lastOp(cb) == OP_NOT) {
+    dropLastOp(cb);
+    emitOp(cb, inverseJump(op));
     // A known destination behind the dropped NOT has moved down with the code.
-    if (target >= 0 && target >= codeBuffer.codePos) target -= 1;
+    if (target >= 0 && target >= cb.codePos) target -= 1;
   } else {
-    emitOp(op);
+    emitOp(cb, op);
   }
-  int32_t dest = addFixup(table, op, codeBuffer.codePos, target);
-  emitWord(JUMP_PLACEHOLDER);
+  int32_t dest = addFixup(cb, table, op, cb.codePos, target);
+  emitWord(cb, JUMP_PLACEHOLDER);
 
   // A jump that lands where this one starts may as well go where this one goes (same
   // condition, or this one always jumps), or just past it (opposite condition).
-  int32_t past = codeBuffer.codePos;
-  for (Fixup& f : unitFixups.entries) {
+  int32_t past = cb.codePos;
+  for (Fixup& f : cb.unitFixups.entries) {
     if (!f.active || f.dest != start) continue;
     if (f.kind == op || op == OP_JMP) f.dest = dest;
     else if (f.kind == inverseJump(op)) f.dest = past;
@@ -261,23 +260,21 @@ int32_t emitJump(int op, int32_t target, bool fold) {
   return dest;
 }
 
-void resolveUnit() {
-  if (diag.errorCount > 0) return;
-  const int32_t oldEnd = codeBuffer.codePos;
-  codeBuffer.unitSize = oldEnd - codeBuffer.unitStart;
-  checkEntries(unitFixups);
-  shortenJumps();
-  patchRelative(oldEnd);
+void resolveUnit(CodeBuffer& cb) {
+  if (cb.diag.errorCount > 0) return;
+  const int32_t oldEnd = cb.codePos;
+  cb.unitSize = oldEnd - cb.unitStart;
+  checkEntries(cb, cb.unitFixups);
+  shortenJumps(cb);
+  patchRelative(cb, oldEnd);
 }
 
-void resolveProgram() {
-  if (diag.errorCount > 0) return;
-  checkEntries(programFixups);
-  patchAbsolute();
+void resolveProgram(CodeBuffer& cb) {
+  if (cb.diag.errorCount > 0) return;
+  checkEntries(cb, cb.programFixups);
+  patchAbsolute(cb);
 }
 
-void addLineRecord(int32_t file, int32_t line, int32_t offset) {
-  if (lineRecording) lines.push_back({file, line, offset});
+void addLineRecord(CodeBuffer& cb, int32_t file, int32_t line, int32_t offset) {
+  if (cb.lineRecording) cb.lines.push_back({file, line, offset});
 }
-
-const std::vector<LineRecord>& lineRecords() { return lines; }

@@ -1,8 +1,5 @@
 #include "diag/diag.h"
 
-#include <cstdio>
-
-
 namespace {
 
 constexpr DiagRow DIAG_TABLE[] = {
@@ -178,14 +175,12 @@ void produceBanner(Diag& d) {
   if (d.bannerText) {
     std::string banner = d.bannerText();
     if (d.console) d.console->write(banner);
-    else std::fwrite(banner.data(), 1, banner.size(), stdout);
   }
 }
 
 void write(Diag& d, std::string_view text) {
   produceBanner(d);
   if (d.console) d.console->write(text);
-  else std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 std::string unsignedText(uint32_t v, int base) {
@@ -269,8 +264,6 @@ std::string formatMessage(std::string_view format, std::initializer_list<FmtArg>
   return out;
 }
 
-Diag diag;
-
 void stopRun(Diag& d) {
   if (!d.stopping) throw RunStopped();
 }
@@ -305,7 +298,6 @@ void printFileHeader(Diag& d, int fileNumber) {
 }
 void flushOutput(Diag& d) {
   if (d.console) d.console->flush();
-  else std::fflush(stdout);
 }
 
 int warningIndexOfCode(int code) {

@@ -209,9 +209,6 @@ struct Diag {
   std::function<std::string()> bannerText;
 };
 
-// The diagnostics of the one run of this process.
-extern Diag diag;
-
 // Ends the run from anywhere below its entry point (see RunStopped). While the exit
 // routine runs, it returns instead.
 void stopRun(Diag& d);

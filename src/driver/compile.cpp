@@ -1,103 +1,107 @@
 // The compile phases of one source file, in their fixed order.
-#include "codegen/codegen.h"
-#include "diag/diag.h"
 #include "driver/driver.h"
-#include "driver/internal.h"
 #include "install/install.h"
-#include "language/language.h"
-#include "output/output.h"
-#include "source/source.h"
-#include "symbols/symbols.h"
 
 namespace {
 
-void resolveSourceName() {
-  if (!run.optForceInternal) internalSource = hasInternalExtension(run.sourcePath);
-  const char* extension = run.optBurnIn ? ".ui" : internalSource ? ".si" : ".s";
+void resolveSourceName(Compilation& c) {
+  Options& run = c.run;
+  if (!run.optForceInternal) c.src.internalSource = hasInternalExtension(run.sourcePath);
+  const char* extension = run.optBurnIn ? ".ui" : c.src.internalSource ? ".si" : ".s";
   std::string base = run.sourcePath;
-  resolveFileName(files, run.sourcePath, base, extension, false);
+  resolveFileName(c.files, run.sourcePath, base, extension, false);
 }
 
-void resolveOutputNames() {
+void resolveOutputNames(Compilation& c) {
+  Options& run = c.run;
   run.outputPath.clear();
-  resolveFileName(files, run.outputPath, run.sourcePath, run.optCExport ? ".c" : ".mac", true);
+  resolveFileName(c.files, run.outputPath, run.sourcePath, run.optCExport ? ".c" : ".mac", true);
   if (run.optCExport) {
     run.headerPath.clear();
-    resolveFileName(files, run.headerPath, run.sourcePath, ".h", true);
+    resolveFileName(c.files, run.headerPath, run.sourcePath, ".h", true);
   }
 }
 
 // An internal source exported as C with debugger information: the debugger block goes
 // alone into the file of the compiled macro file's name.
-void writeDebugInfoFile() {
+void writeDebugInfoFile(Compilation& c) {
   std::string path;
-  resolveFileName(files, path, run.sourcePath, ".mac", true);
-  int slot = createFile(files, path, 'w');
+  resolveFileName(c.files, path, c.run.sourcePath, ".mac", true);
+  int slot = createFile(c.files, path, 'w');
   if (slot >= 0) {
-    setDeleteOnClose(files, slot, true);
-    printMessageLine(diag, formatMessage("Writing output to file '%s'", {path}));
-    if (writeDebugInfo(slot)) setDeleteOnClose(files, slot, false);
-    closeFile(files, slot);
+    setDeleteOnClose(c.files, slot, true);
+    printMessageLine(c.diag, formatMessage("Writing output to file '%s'", {path}));
+    if (writeDebugInfo(c.out, slot)) setDeleteOnClose(c.files, slot, false);
+    closeFile(c.files, slot);
   }
 }
 
 // Writes the result when no error was counted: the compiled macro file, or with burn-in
 // the interface and settings for the editor.
-void finish() {
-  if (diag.errorCount > 0) return;
-  DollarText text{headerText, dollarLines};
-  completeHeader(text);
+void finish(Compilation& c) {
+  const Options& run = c.run;
+  if (c.diag.errorCount > 0) return;
+  DollarText text{c.parser.headerText, c.parser.dollarLines};
+  completeHeader(c.out, text);
   if (!run.optBurnIn) {
-    writeCompiledFile(text, run.outputPath);
+    writeCompiledFile(c.out, text, run.outputPath);
     return;
   }
-  installSettings.editorPath = run.editorPath;
-  installSettings.editorBaseName = run.editorBaseName;
-  installSettings.sourcePath = run.sourcePath;
-  installSettings.splitFiles = run.optSplitFiles;
-  installSettings.noPrompt = run.optNoPrompt;
-  installSettings.quiet = run.optQuiet;
-  installSettings.burnVariant = run.optBurnVariant;
-  installInterface();
+  Installer installer{c.diag, c.files, c.syms, c.code, c.out, {}, {}, {}};
+  InstallSettings& settings = installer.settings;
+  settings.editorPath = run.editorPath;
+  settings.editorBaseName = run.editorBaseName;
+  settings.sourcePath = run.sourcePath;
+  settings.splitFiles = run.optSplitFiles;
+  settings.noPrompt = run.optNoPrompt;
+  settings.quiet = run.optQuiet;
+  settings.burnVariant = run.optBurnVariant;
+  installInterface(installer);
 }
 
 }  // namespace
 
-void compile() {
-  sourceSettings.forceInternal = run.optForceInternal;
-  sourceSettings.debugInfo = run.optDebugInfo;
-  outputSettings.cExport = run.optCExport;
-  outputSettings.debugInfo = run.optDebugInfo;
-  outputSettings.internalConfig = run.optInternalConfig;
-  lineRecording = run.optDebugInfo;
-  if (run.optBurnIn || run.optSplitFiles) setPredefinedValue("_UI_MACRO_", 1);
-  allocCodeBuffer();
-  resolveSourceName();
-  if (openSource(run.sourcePath) < 0) return;
-  run.sourceOpened = true;
+void compile(Compilation& c) {
+  const Options& run = c.run;
+  Diag& diag = c.diag;
+  Parser& p = c.parser;
+  c.src.settings.forceInternal = run.optForceInternal;
+  c.src.settings.debugInfo = run.optDebugInfo;
+  c.out.settings.cExport = run.optCExport;
+  c.out.settings.debugInfo = run.optDebugInfo;
+  c.out.settings.internalConfig = run.optInternalConfig;
+  c.code.lineRecording = run.optDebugInfo;
+  if (run.optBurnIn || run.optSplitFiles) setPredefinedValue(c.syms, "_UI_MACRO_", 1);
+  allocCodeBuffer(c.code);
+  resolveSourceName(c);
+  if (openSource(c.src, run.sourcePath) < 0) return;
+  c.sourceOpened = true;
   printNewLine(diag);
   printFileHeader(diag, 0);
-  resolveOutputNames();
+  resolveOutputNames(c);
   std::string base = run.sourcePath;
-  resolveFileName(files, run.mapPath, base, ".map", false);
-  if (run.optMapFile) createMapFile(files, run.mapPath);
-  if (run.optDebugInfo) recordVariableHook = recordVariable;
+  resolveFileName(c.files, c.run.mapPath, base, ".map", false);
+  if (run.optMapFile) createMapFile(c.files, run.mapPath);
+  if (run.optDebugInfo)
+    c.syms.recordVariable = [&c](int procNumber, const Symbol* symbol) {
+      recordVariable(c.out, procNumber, symbol);
+    };
 
-  writeMapHeader(run.sourcePath);
-  compileSource();
-  compileContext = CTX_TOP;
-  buildPublics(unit.anyHeading || unit.hasTopLevelKeys || unit.anyInstruction, run.optCExport);
-  addToMapTotal(MAP_PUBLICS, int32_t(publicsBlock().size()));
-  writeKeyTables();
-  reportUnused(true);
-  resolveProgram();
-  annotateMenus();
-  if (files.slots[0].inUse) setDeleteOnClose(files, 0, false);
+  writeMapHeader(c.out, run.sourcePath);
+  compileSource(p);
+  c.code.compileContext = CTX_TOP;
+  buildPublics(c.syms, p.unit.anyHeading || p.unit.hasTopLevelKeys || p.unit.anyInstruction, run.optCExport);
+  addToMapTotal(c.out, MAP_PUBLICS, int32_t(c.syms.publics.size()));
+  writeKeyTables(p);
+  reportUnused(c.syms, true);
+  resolveProgram(c.code);
+  annotateMenus(p);
+  if (c.files.slots[0].inUse) setDeleteOnClose(c.files, 0, false);
   // Erroneous code is never written, as C no more than as a compiled macro file.
   if (run.optCExport && diag.errorCount == 0) {
-    exportCSource(run.outputPath, run.headerPath);
-    if (internalSource && run.optDebugInfo) writeDebugInfoFile();
+    exportCSource(c.out, run.outputPath, run.headerPath);
+    if (c.src.internalSource && run.optDebugInfo) writeDebugInfoFile(c);
   }
-  if (run.optMapFile) writeMapSummary();
-  if (!run.optCExport) finish();
+  if (run.optMapFile) writeMapSummary(c.out);
+  if (!run.optCExport) finish(c);
 }

@@ -3,24 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "codegen/codegen.h"
-#include "diag/diag.h"
 #include "driver/driver.h"
-#include "driver/internal.h"
-#include "language/language.h"
-#include "output/output.h"
+#include "driver/kv32.h"
 #include "platform/platform.h"
-#include "source/source.h"
-#include "symbols/symbols.h"
 #include "vocabulary/vocabulary.h"
 
-RunFlags run;
-
 namespace {
-
-enum class Outcome { MENU, COMPILE, MULTI_FILE, SHOW_DEFINES, SYNTAX };
-
-Outcome outcome = Outcome::COMPILE;
 
 constexpr const char* BANNER = "ZEL Compiler V4.50.33 - Windows 32-bit (rel) 2026 Nov 04 (12345)\n";
 constexpr int INTERNAL_VERSION = 12465;
@@ -50,7 +38,7 @@ constexpr const char* SYNTAX_TEXT =
     "-!          - No prompting\n"
     "-? or /?    - Show Syntax\n";
 
-std::string bannerText() {
+std::string bannerText(const Options& run) {
   if (run.optQuiet) return "";
   std::string banner = BANNER;
   size_t paren = banner.rfind('(');
@@ -58,13 +46,11 @@ std::string bannerText() {
   return banner;
 }
 
-std::string fileNameOf(int fileNumber) { return sourceFileName(fileNumber); }
-
 std::string cut(const std::string& s, size_t max) { return s.size() > max ? s.substr(0, max) : s; }
 
 void removeQuotes(std::string& s) { s.erase(std::remove(s.begin(), s.end(), '"'), s.end()); }
 
-void removeQuotesFromNames() {
+void removeQuotesFromNames(Options& run) {
   for (std::string* name : {&run.sourcePath, &run.outputPath, &run.headerPath, &run.mapPath, &run.editorPath})
     removeQuotes(*name);
 }
@@ -78,19 +64,14 @@ bool equalsIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == 0;
 }
 
-void startUp() {
-  diag.bannerText = bannerText;
-  diag.fileName = fileNameOf;
-  installPredefined();
-  installSpecialUnits();
-  buildBuiltinIndex();
-  createReservedWords();
-  resetProgramTable();
-  if (!platform::stdoutIsConsole()) run.optNoPrompt = true;
+void startUp(Compilation& c) {
+  if (!c.diag.console->isTerminal()) c.run.optNoPrompt = true;
 }
 
 // Reads the options from the left; returns the index of the first non-option argument.
-size_t parseOptions(const std::vector<std::string>& args) {
+size_t parseOptions(Compilation& c, const std::vector<std::string>& args) {
+  Options& run = c.run;
+  Diag& diag = c.diag;
   size_t i = 1;
   for (; i < args.size() && isOption(args[i]); ++i) {
     const std::string& arg = args[i];
@@ -110,18 +91,18 @@ size_t parseOptions(const std::vector<std::string>& args) {
         run.optMapFile = true;
         if (!value.empty()) run.mapPath = value;
         break;
-      case 'd': defineFromCommandLine(arg.substr(2)); break;
+      case 'd': defineFromCommandLine(c.parser, arg.substr(2)); break;
       case 'v': run.optDebugInfo = true; break;
       case '!': run.optNoPrompt = true; break;
       case 'q': run.optQuiet = true; break;
       case 'i': run.optForceInternal = true; break;
       case '?':
         run.optShowSyntax = true;
-        outcome = Outcome::SYNTAX;
+        c.outcome = Outcome::SYNTAX;
         return args.size();
       case '-':
         if (equalsIgnoringCase(value, "show_defines")) {
-          outcome = Outcome::SHOW_DEFINES;
+          c.outcome = Outcome::SHOW_DEFINES;
           return args.size();
         }
         break;
@@ -131,34 +112,36 @@ size_t parseOptions(const std::vector<std::string>& args) {
       case '~': run.optBurnVariant = true; break;
       default:
         reportInFile(diag, DIAG_INVALID_OPTION, {arg});
-        outcome = Outcome::SYNTAX;
+        c.outcome = Outcome::SYNTAX;
         return args.size();
     }
   }
   return i;
 }
 
-void parseCommandLine(const std::vector<std::string>& args) {
+void parseCommandLine(Compilation& c, const std::vector<std::string>& args) {
+  Options& run = c.run;
+  Diag& diag = c.diag;
   if (args.size() <= 1) {
-    outcome = Outcome::MENU;
+    c.outcome = Outcome::MENU;
     return;
   }
-  size_t first = parseOptions(args);
-  if (outcome != Outcome::COMPILE) return;
+  size_t first = parseOptions(c, args);
+  if (c.outcome != Outcome::COMPILE) return;
   if (first >= args.size()) {
     printPlainLine(diag, "No source file specified");
-    outcome = Outcome::SYNTAX;
+    c.outcome = Outcome::SYNTAX;
     return;
   }
   const std::string& source = args[first];
   if (run.optBurnIn && hasWildcard(source)) {
     printPlainLine(diag, "Can't burnin multiple files\n");
-    outcome = Outcome::SYNTAX;
+    c.outcome = Outcome::SYNTAX;
     return;
   }
   if (run.optBurnIn && source[0] == '@') {
     printPlainLine(diag, "Option burnin needs a single source file, @ is invalid here\n");
-    outcome = Outcome::SYNTAX;
+    c.outcome = Outcome::SYNTAX;
     return;
   }
   int sources = 0;
@@ -170,26 +153,29 @@ void parseCommandLine(const std::vector<std::string>& args) {
     if (hasWildcard(args[i])) multi = true;
   }
   if (multi || sources >= 2) {
-    outcome = Outcome::MULTI_FILE;
+    c.outcome = Outcome::MULTI_FILE;
     return;
   }
   run.sourcePath = cut(source, NAME_MAX_CHARS);
-  outcome = Outcome::COMPILE;
+  c.outcome = Outcome::COMPILE;
 }
 
 // Asks a question; an empty answer leaves the target alone and counts as no answer.
-bool prompt(const char* question, std::string& target) {
+bool prompt(Compilation& c, const char* question, std::string& target) {
+  Diag& diag = c.diag;
   printText(diag, question);
   if (!target.empty()) printText(diag, "[" + target + "] ");
   flushOutput(diag);
   std::string answer;
-  platform::readConsoleLine(answer);
+  diag.console->readLine(answer);
   if (answer.empty()) return false;
   target = cut(answer, PROMPT_ANSWER_MAX);
   return true;
 }
 
-void runMenu() {
+void runMenu(Compilation& c) {
+  Options& run = c.run;
+  Diag& diag = c.diag;
   for (;;) {
     printPlainLine(diag, "B - Burnin/Configure editor");
     printPlainLine(diag, "C - Compile stand-alone Macro");
@@ -199,7 +185,7 @@ void runMenu() {
     if (!run.optNoPrompt) {
       printText(diag, "Choice: ");
       flushOutput(diag);
-      if (!platform::readConsoleLine(answer) || answer.empty()) throw RunStopped();
+      if (!diag.console->readLine(answer) || answer.empty()) throw RunStopped();
       answer = cut(answer, MENU_ANSWER_MAX);
     }
     printNewLine(diag);
@@ -210,18 +196,18 @@ void runMenu() {
     }
     if (choice == 'b') {
       run.optBurnIn = true;
-      if (!prompt("Filename of interface file: ", run.sourcePath)) throw RunStopped();
-      resolveFileName(files, run.editorPath, run.editorBaseName, ".exe", true);
-      prompt("Filename of The Morlith Editor:  ", run.editorPath);
-      resolveFileName(files, run.editorPath, run.editorBaseName, ".exe", true);
+      if (!prompt(c, "Filename of interface file: ", run.sourcePath)) throw RunStopped();
+      resolveFileName(c.files, run.editorPath, run.editorBaseName, ".exe", true);
+      prompt(c, "Filename of The Morlith Editor:  ", run.editorPath);
+      resolveFileName(c.files, run.editorPath, run.editorBaseName, ".exe", true);
       break;
     }
     if (choice == 'c') {
-      if (!prompt("Name of source file to compile: ", run.sourcePath)) throw RunStopped();
+      if (!prompt(c, "Name of source file to compile: ", run.sourcePath)) throw RunStopped();
       break;
     }
   }
-  removeQuotesFromNames();
+  removeQuotesFromNames(run);
   if (run.optShowSyntax) {
     printText(diag, SYNTAX_TEXT);
     throw RunStopped();
@@ -232,35 +218,50 @@ void runMenu() {
 
 bool isOption(const std::string& arg) { return (!arg.empty() && arg[0] == '-') || arg == "/?"; }
 
-void exitRoutine() {
+Compilation::Compilation(Console& console, const std::string& workDir)
+    : src(diag, files),
+      syms(diag, src),
+      code(diag),
+      out(diag, files, src, syms, code),
+      parser(diag, files, src, syms, code, out) {
+  diag.console = &console;
+  diag.bannerText = [this] { return bannerText(run); };
+  diag.fileName = [this](int fileNumber) { return sourceFileName(src, fileNumber); };
+  files.diag = &diag;
+  files.workDir = workDir;
+}
+
+void exitRoutine(Compilation& c) {
+  Diag& diag = c.diag;
   if (diag.stopping) return;
   diag.stopping = true;
-  if (outcome == Outcome::SYNTAX && diag.worstCategory == 0) diag.worstCategory = 2;
-  for (int slot = files.topSlot; slot >= 0; --slot) closeFile(files, slot);
-  if (!outputOpened && run.sourceOpened && !run.optBurnIn && diag.worstCategory == 2 &&
+  if (c.outcome == Outcome::SYNTAX && diag.worstCategory == 0) diag.worstCategory = 2;
+  for (int slot = c.files.topSlot; slot >= 0; --slot) closeFile(c.files, slot);
+  const Options& run = c.run;
+  if (!c.out.outputOpened && c.sourceOpened && !run.optBurnIn && diag.worstCategory == 2 &&
       !run.outputPath.empty()) {
     bool missing = false;
-    if (!platform::deleteFile(systemName(files, run.outputPath), &missing) && !missing)
+    if (!platform::deleteFile(systemName(c.files, run.outputPath), &missing) && !missing)
       reportInFile(diag, DIAG_ERASE_ERROR, {run.outputPath});
   }
   if (diag.progressLineOpen) printNewLine(diag);
   flushOutput(diag);
 }
 
-int driverMain(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+void runCommandLine(Compilation& c, const std::vector<std::string>& args) {
+  Diag& diag = c.diag;
   try {
     try {
-      startUp();
-      parseCommandLine(args);
-      removeQuotesFromNames();
-      switch (outcome) {
+      startUp(c);
+      parseCommandLine(c, args);
+      removeQuotesFromNames(c.run);
+      switch (c.outcome) {
         case Outcome::MENU:
-          runMenu();
-          compile();
+          runMenu(c);
+          compile(c);
           break;
-        case Outcome::COMPILE: compile(); break;
-        case Outcome::MULTI_FILE: compileMultiple(args); break;
+        case Outcome::COMPILE: compile(c); break;
+        case Outcome::MULTI_FILE: compileMultiple(c, args); break;
         case Outcome::SHOW_DEFINES:
           for (const PredefinedSymbol& p : PREDEFINED_SYMBOLS)
             printText(diag, formatMessage("%s %d\n", {p.name, p.value}));
@@ -272,6 +273,11 @@ int driverMain(int argc, char** argv) {
     }
   } catch (const RunStopped&) {
   }
-  exitRoutine();
-  return diag.worstCategory;
+}
+
+int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console) {
+  auto c = std::make_unique<Compilation>(console, workDir);
+  runCommandLine(*c, args);
+  exitRoutine(*c);
+  return c->diag.worstCategory;
 }

@@ -1,3 +1,25 @@
-#include "driver/internal.h"
+// The command-line compiler: one run on standard output and input.
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) { return driverMain(argc, argv); }
+#include "driver/kv32.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct StandardConsole : Console {
+  void write(std::string_view text) override { platform::writeStdout(text); }
+  void flush() override { platform::flushStdout(); }
+  bool readLine(std::string& line) override { return platform::readConsoleLine(line); }
+  bool isTerminal() const override { return platform::stdoutIsConsole(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StandardConsole console;
+  int status =
+      runCompiler(std::vector<std::string>(argv, argv + argc), platform::currentDirectory(), console);
+  console.flush();
+  return status;
+}

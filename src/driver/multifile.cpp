@@ -1,10 +1,7 @@
 // Several sources on one command line: the compiler runs itself once per source, one run
 // after the other, each with "-q" and "-!" and the options written before its source.
-#include "diag/diag.h"
 #include "driver/driver.h"
-#include "driver/internal.h"
 #include "platform/platform.h"
-#include "source/source.h"
 
 namespace {
 
@@ -13,13 +10,13 @@ constexpr size_t LIST_LINE_MAX = 253;  // a longer line of a list file goes on a
 
 // The names of a list file ("@name") or of a wildcard pattern; false when a pattern
 // matches nothing.
-bool expandArgument(const std::string& arg, std::vector<std::string>& names) {
+bool expandArgument(Compilation& c, const std::string& arg, std::vector<std::string>& names) {
   names.clear();
   if (arg[0] == '@') {
     // The appended dot keeps the name from getting a default extension.
-    if (openSource(arg.substr(1) + ".") < 0) return true;
-    while (sourceOpen() && currentChar() != END_OF_SOURCE) {
-      std::string line = readRestOfLine(LIST_LINE_MAX);
+    if (openSource(c.src, arg.substr(1) + ".") < 0) return true;
+    while (sourceOpen(c.src) && currentChar(c.src) != END_OF_SOURCE) {
+      std::string line = readRestOfLine(c.src, LIST_LINE_MAX);
       if (!line.empty()) names.push_back(line);
     }
     return true;
@@ -27,7 +24,7 @@ bool expandArgument(const std::string& arg, std::vector<std::string>& names) {
   std::string directory;
   size_t slash = arg.find_last_of("/\\");
   if (slash != std::string::npos) directory = arg.substr(0, slash + 1);
-  std::vector<FoundFile> found = findFiles(files, arg);
+  std::vector<FoundFile> found = findFiles(c.files, arg);
   if (found.empty()) return false;
   for (const FoundFile& file : found) {
     std::string name = directory + file.name;
@@ -50,10 +47,10 @@ std::vector<std::string> wordsOf(const std::string& line) {
 }
 
 // Starts one child run; false (after saying why) when it cannot be started.
-bool runChild(const std::vector<std::string>& childArgs, const std::string& self) {
+bool runChild(Compilation& c, const std::vector<std::string>& childArgs, const std::string& self) {
   int errorNumber = 0;
   if (platform::runSelf(childArgs, errorNumber) < 0 && errorNumber != 0) {
-    printText(diag, formatMessage("error %d on %s\n", {errorNumber, self}));
+    printText(c.diag, formatMessage("error %d on %s\n", {errorNumber, self}));
     return false;
   }
   return true;
@@ -61,7 +58,8 @@ bool runChild(const std::vector<std::string>& childArgs, const std::string& self
 
 }  // namespace
 
-void compileMultiple(const std::vector<std::string>& args) {
+void compileMultiple(Compilation& c, const std::vector<std::string>& args) {
+  Diag& diag = c.diag;
   printPlainLine(diag, "Compiling multiple files...");
   const std::string& self = args[0];
   std::vector<std::string> child = {"\"" + self + "\"", "-q", "-!"};
@@ -79,17 +77,17 @@ void compileMultiple(const std::vector<std::string>& args) {
         return;
       }
       std::vector<std::string> names;
-      if (!expandArgument(arg, names)) {
+      if (!expandArgument(c, arg, names)) {
         reportInFile(diag, DIAG_NO_FILES_MATCHING, {arg});
         return;
       }
       for (const std::string& name : names) {
         child.resize(FIXED_ARGUMENTS);
         for (const std::string& word : wordsOf(name)) child.push_back(word);
-        if (!runChild(child, self)) return;
+        if (!runChild(c, child, self)) return;
       }
     } else {
-      if (!runChild(child, self)) return;
+      if (!runChild(c, child, self)) return;
       burnIn = false;
     }
     child.resize(FIXED_ARGUMENTS);

@@ -2,6 +2,8 @@
 // outputs and one report per failure.
 #include "files/files.h"
 
+#include <algorithm>
+
 #include "diag/diag.h"
 #include "platform/platform.h"
 
@@ -12,8 +14,11 @@ bool validSlot(int slot) { return slot >= 0 && slot < FILE_SLOTS; }
 void takeSlot(Files& f, int slot, const std::string& name, char mode) {
   FileSlot& s = f.slots[slot];
   s = FileSlot();
-  s.handle = platform::openFile(systemName(f, name), mode);
-  if (s.handle < 0) return;
+  std::string system = systemName(f, name);
+  auto memory = mode == 'r' ? f.memoryFiles.find(system) : f.memoryFiles.end();
+  if (memory != f.memoryFiles.end()) s.memory = &memory->second;
+  else s.handle = platform::openFile(system, mode);
+  if (s.handle < 0 && !s.memory) return;
   s.name = name;
   s.inUse = true;
 }
@@ -22,7 +27,7 @@ void takeSlot(Files& f, int slot, const std::string& name, char mode) {
 
 Files::~Files() {
   for (FileSlot& s : slots)
-    if (s.inUse) platform::closeFile(s.handle);
+    if (s.inUse && !s.memory) platform::closeFile(s.handle);
 }
 
 std::string systemName(const Files& f, const std::string& name) {
@@ -81,6 +86,10 @@ int closeFile(Files& f, int slot) {
   if (!s.inUse) return 1;
   int result = 1;
   s.inUse = false;
+  if (s.memory) {
+    s.memory = nullptr;
+    return result;
+  }
   if (!platform::closeFile(s.handle)) {
     reportInFile(*f.diag, DIAG_CLOSE_ERROR, {s.name});
     result = 0;
@@ -120,7 +129,15 @@ long readFile(Files& f, int slot, void* buffer, long count) {
     reportInternal(*f.diag, DIAG_INVALID_FILE_HANDLE);
     return -1;
   }
-  long n = platform::readFile(f.slots[slot].handle, buffer, count);
+  FileSlot& s = f.slots[slot];
+  if (s.memory) {
+    size_t n = std::min(size_t(count < 0 ? 0 : count),
+                        s.memory->size() - std::min(s.memoryPosition, s.memory->size()));
+    std::copy_n(s.memory->data() + s.memoryPosition, n, static_cast<char*>(buffer));
+    s.memoryPosition += n;
+    return long(n);
+  }
+  long n = platform::readFile(s.handle, buffer, count);
   if (n < 0) reportInFile(*f.diag, DIAG_READ_ERROR, {f.slots[slot].name});
   return n;
 }
@@ -130,7 +147,15 @@ long seekFile(Files& f, int slot, long offset, int origin) {
     reportInternal(*f.diag, DIAG_INVALID_FILE_HANDLE);
     return 0;
   }
-  long pos = platform::seekFile(f.slots[slot].handle, offset, origin);
+  FileSlot& s = f.slots[slot];
+  long pos;
+  if (s.memory) {
+    long base = origin == 0 ? 0 : origin == 1 ? long(s.memoryPosition) : long(s.memory->size());
+    pos = base + offset < 0 ? -1 : base + offset;
+    if (pos >= 0) s.memoryPosition = size_t(pos);
+  } else {
+    pos = platform::seekFile(s.handle, offset, origin);
+  }
   if (pos < 0) {
     reportInFile(*f.diag, DIAG_SEEK_ERROR, {f.slots[slot].name});
     return 0;
@@ -176,8 +201,3 @@ bool fileExists(const Files& f, const std::string& name) {
 void currentDosDateTime(uint16_t& date, uint16_t& time) { platform::currentDosDateTimeUtc(date, time); }
 
 bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
-
-Files files;
-namespace {
-const bool filesReady = (files.diag = &diag, true);
-}  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct FileSlot {
   bool inUse = false;
   int handle = -1;
   bool deleteOnClose = false;
+  const std::string* memory = nullptr;  // a file read from memory: its text
+  size_t memoryPosition = 0;
 };
 
 // The files of one run. Relative names are taken from `workDir`, the run's own current
@@ -27,6 +30,9 @@ struct Files {
   std::string workDir;
   FileSlot slots[FILE_SLOTS];
   int topSlot = 0;
+  // Files that are read from memory instead of the disk, by absolute name (an editor's
+  // unsaved buffer): opening one for reading reads this text.
+  std::map<std::string, std::string> memoryFiles;
 
   Files() = default;
   Files(const Files&) = delete;
@@ -53,7 +59,7 @@ std::string systemName(const Files& f, const std::string& name);
 // File search: entries that are neither directories nor hidden, in byte order of their
 // names ("*" and "?" match within one directory, ignoring case).
 struct FoundFile {
-  std::string name;  // without directory, as the file system reports it
+  std::string name;      // without directory, as the file system reports it
   uint16_t dosDate = 0;  // last write, local time
   uint16_t dosTime = 0;
 };
@@ -76,6 +82,3 @@ bool hasInternalExtension(const std::string& name);
 // file system reports it.
 void resolveFileName(const Files& f, std::string& target, const std::string& baseName,
                      const char* defaultExtension, bool force);
-
-// The files of the one run of this process.
-extern Files files;

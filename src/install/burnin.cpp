@@ -46,25 +46,18 @@ struct SectionEntry {
   uint32_t offset;
 };
 // Section table entries as the finishing step copied them into the configuration copy.
-SectionEntry section(int i) {
-  const uint8_t* p = configArea.data() + SECTION_TABLE_OFFSET + 6 * i;
+SectionEntry section(Installer& in, int i) {
+  const uint8_t* p = in.out.configArea.data() + SECTION_TABLE_OFFSET + 6 * i;
   return {get16(p), get32(p + 2)};
 }
 
-// The generator behind work names: the runtime's linear congruential one, 15-bit values.
-struct NameGenerator {
-  bool seeded = false;
-  uint32_t state = 0;
-};
-NameGenerator generator;
-
-uint32_t nextRandom() {
-  if (!generator.seeded) {
-    generator.state = uint32_t(platform::processId());
-    generator.seeded = true;
+uint32_t nextRandom(Installer& in) {
+  if (!in.generator.seeded) {
+    in.generator.state = uint32_t(platform::processId());
+    in.generator.seeded = true;
   }
-  generator.state = generator.state * 214013u + 2531011u;
-  return (generator.state >> 16) & 0x7FFF;
+  in.generator.state = in.generator.state * 214013u + 2531011u;
+  return (in.generator.state >> 16) & 0x7FFF;
 }
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
@@ -79,30 +72,23 @@ std::string homeDirectory() {
   return home ? home : "";
 }
 
-// The executable being burned: its slot and, once it was moved, its temporary name.
-struct Editor {
-  int slot = -1;
-  bool moved = false;
-  std::string temporaryName;
-};
-Editor editor;
-
 // Closes the executable and gives it its own name back.
-void restoreEditor() {
-  if (editor.slot >= 0) closeFile(files, editor.slot);
-  editor.slot = -1;
-  if (editor.moved) renameFile(files, editor.temporaryName, installSettings.editorPath);
-  editor.moved = false;
+void restoreEditor(Installer& in) {
+  if (in.editor.slot >= 0) closeFile(in.files, in.editor.slot);
+  in.editor.slot = -1;
+  if (in.editor.moved) renameFile(in.files, in.editor.temporaryName, in.settings.editorPath);
+  in.editor.moved = false;
 }
 
-void resolveEditorName() {
-  bool search = installSettings.editorPath.empty();
-  resolveFileName(files, installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
+void resolveEditorName(Installer& in) {
+  bool search = in.settings.editorPath.empty();
+  resolveFileName(in.files, in.settings.editorPath, in.settings.editorBaseName, ".exe", true);
   if (!search) return;
-  for (size_t i = 1; i < std::size(EDITOR_SEARCH_LIST) && !fileExists(files, installSettings.editorPath); ++i) {
-    installSettings.editorBaseName = EDITOR_SEARCH_LIST[i];
-    installSettings.editorPath.clear();
-    resolveFileName(files, installSettings.editorPath, installSettings.editorBaseName, ".exe", true);
+  for (size_t i = 1; i < std::size(EDITOR_SEARCH_LIST) && !fileExists(in.files, in.settings.editorPath);
+       ++i) {
+    in.settings.editorBaseName = EDITOR_SEARCH_LIST[i];
+    in.settings.editorPath.clear();
+    resolveFileName(in.files, in.settings.editorPath, in.settings.editorBaseName, ".exe", true);
   }
 }
 
@@ -114,18 +100,18 @@ struct FileImage {
 };
 
 // Reads the whole executable; false when it could not be read completely.
-bool readEditor(int slot, FileImage& image) {
-  long size = seekFile(files, slot, 0, 2);
-  seekFile(files, slot, 0, 0);
+bool readEditor(Installer& in, int slot, FileImage& image) {
+  long size = seekFile(in.files, slot, 0, 2);
+  seekFile(in.files, slot, 0, 0);
   if (size <= 0) return true;
   image.block.reset(new (std::nothrow) uint8_t[size_t(size)]);
   image.bytes = image.block.get();
   if (!image.bytes) {
-    reportInFile(diag, DIAG_OUT_OF_MEMORY);
+    reportInFile(in.diag, DIAG_OUT_OF_MEMORY);
     return false;
   }
   image.size = size;
-  return readFile(files, slot, image.bytes, size) == size;
+  return readFile(in.files, slot, image.bytes, size) == size;
 }
 
 // Offset of the configuration area in the image, or -1 when it has none. An area cut off
@@ -139,9 +125,9 @@ long findConfigArea(const FileImage& image) {
   return long(found - image.bytes);
 }
 
-bool askForSeparateFiles() {
-  printText(diag, "Create separate automatically-loaded interface file(s) instead? [Y/N] ");
-  flushOutput(diag);
+bool askForSeparateFiles(Installer& in) {
+  printText(in.diag, "Create separate automatically-loaded interface file(s) instead? [Y/N] ");
+  flushOutput(in.diag);
   std::string answer;
   platform::readConsoleLine(answer);
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
@@ -149,21 +135,19 @@ bool askForSeparateFiles() {
 
 }  // namespace
 
-InstallSettings installSettings;
-
 std::string directoryOf(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-uint32_t interfaceSize() {
-  SectionEntry keys = section(0), publics = section(1), code = section(2);
+uint32_t interfaceSize(Installer& in) {
+  SectionEntry keys = section(in, 0), publics = section(in, 1), code = section(in, 2);
   if (keys.size == 0 && publics.size == EMPTY_PUBLICS_SIZE && code.size == 0) return 0;
   return code.offset + code.size;
 }
 
-std::string makeWorkName(const std::string& extension) {
-  uint32_t product = nextRandom() * nextRandom();
+std::string makeWorkName(Installer& in, const std::string& extension) {
+  uint32_t product = nextRandom(in) * nextRandom(in);
   return formatMessage("%x", {unsigned(product)}) + extension;
 }
 
@@ -180,9 +164,9 @@ std::string abbreviateHomePath(const std::string& path) {
   return "~" + path.substr(home.size());
 }
 
-std::string recordedSourcePath(const std::string& source) {
+std::string recordedSourcePath(Installer& in, const std::string& source) {
   std::string path = abbreviateHomePath(source);
-  if (!(installSettings.quiet && installSettings.noPrompt)) return path;
+  if (!(in.settings.quiet && in.settings.noPrompt)) return path;
   std::string directory = directoryOf(path);
   if (directory.size() < 2) return path;
   size_t previous = directory.find_last_of("/\\", directory.size() - 2);
@@ -192,96 +176,96 @@ std::string recordedSourcePath(const std::string& source) {
   return directory.substr(0, start) + "ui/" + path.substr(directory.size());
 }
 
-int createWorkFile(const std::string& path, const std::string& extension) {
+int createWorkFile(Installer& in, const std::string& path, const std::string& extension) {
   std::string directory = directoryOf(path);
   for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-    std::string name = directory + makeWorkName(extension);
-    if (fileExists(files, name)) continue;  // never truncate a file that happens to carry the name
-    int before = files.topSlot;
-    int slot = openSlot(files, name, 'w');
+    std::string name = directory + makeWorkName(in, extension);
+    if (fileExists(in.files, name)) continue;  // never truncate a file that happens to carry the name
+    int before = in.files.topSlot;
+    int slot = openSlot(in.files, name, 'w');
     if (slot >= 0) return slot;
     // A failed create leaves its slot taken; give it back so every attempt gets one.
-    if (files.topSlot == before + 1) --files.topSlot;
+    if (in.files.topSlot == before + 1) --in.files.topSlot;
   }
-  reportInFile(diag, DIAG_WORK_FILE);
+  reportInFile(in.diag, DIAG_WORK_FILE);
   return -1;
 }
 
-uint32_t writeInterface(int slot) {
-  std::string path = recordedSourcePath(installSettings.sourcePath);
+uint32_t writeInterface(Installer& in, int slot) {
+  std::string path = recordedSourcePath(in, in.settings.sourcePath);
   if (path.size() > SOURCE_PATH_BYTES - 1) path.resize(SOURCE_PATH_BYTES - 1);
-  uint8_t* field = configArea.data() + CONFIG_SOURCE_PATH_OFFSET;
+  uint8_t* field = in.out.configArea.data() + CONFIG_SOURCE_PATH_OFFSET;
   std::fill(field, field + SOURCE_PATH_BYTES, 0);
   std::memcpy(field, path.data(), path.size());
 
-  SectionEntry keys = section(0), publics = section(1), code = section(2);
-  const std::vector<uint8_t>& keyBytes = keyBlock();
-  const std::vector<uint8_t>& publicBytes = publicsBlock();
+  SectionEntry keys = section(in, 0), publics = section(in, 1), code = section(in, 2);
+  const std::vector<uint8_t>& keyBytes = in.out.keys;
+  const std::vector<uint8_t>& publicBytes = in.syms.publics;
   size_t keyLength = std::min<size_t>(publics.offset - keys.offset, keyBytes.size());
   size_t publicsLength = code.offset - publics.offset;  // with the padding before the code
-  size_t codeLength = std::min<size_t>(code.size, size_t(codeBuffer.codePos));
+  size_t codeLength = std::min<size_t>(code.size, size_t(in.code.codePos));
 
-  std::vector<uint8_t> bytes(configArea.begin(), configArea.begin() + CONFIG_HEADER_SIZE);
+  std::vector<uint8_t> bytes(in.out.configArea.begin(), in.out.configArea.begin() + CONFIG_HEADER_SIZE);
   bytes.insert(bytes.end(), keyBytes.begin(), keyBytes.begin() + long(keyLength));
   size_t publicsCopied = std::min(publicsLength, publicBytes.size());
   bytes.insert(bytes.end(), publicBytes.begin(), publicBytes.begin() + long(publicsCopied));
   bytes.insert(bytes.end(), publicsLength - publicsCopied, 0);
-  bytes.insert(bytes.end(), codeBuffer.codeBytes.get(), codeBuffer.codeBytes.get() + codeLength);
-  if (!writeFile(files, slot, bytes.data(), long(bytes.size()))) return 0;
-  return interfaceSize() + CONFIG_HEADER_SIZE;
+  bytes.insert(bytes.end(), in.code.codeBytes.get(), in.code.codeBytes.get() + codeLength);
+  if (!writeFile(in.files, slot, bytes.data(), long(bytes.size()))) return 0;
+  return interfaceSize(in) + CONFIG_HEADER_SIZE;
 }
 
-bool writeSettingsFile(int slot) {
-  configArea[CONFIG_KIND_OFFSET] = KIND_SETTINGS_FILE;
-  return writeFile(files, slot, configArea.data(), long(configArea.size())) != 0;
+bool writeSettingsFile(Installer& in, int slot) {
+  in.out.configArea[CONFIG_KIND_OFFSET] = KIND_SETTINGS_FILE;
+  return writeFile(in.files, slot, in.out.configArea.data(), long(in.out.configArea.size())) != 0;
 }
 
-int openEditorForBurnIn() {
-  resolveEditorName();
-  printNewLine(diag);
-  printMessageLine(diag, formatMessage("Burning configuration into file '%s'", {installSettings.editorPath}));
-  editor = Editor();
-  std::string directory = directoryOf(installSettings.editorPath);
+int openEditorForBurnIn(Installer& in) {
+  resolveEditorName(in);
+  printNewLine(in.diag);
+  printMessageLine(in.diag, formatMessage("Burning configuration into file '%s'", {in.settings.editorPath}));
+  in.editor = EditorFile();
+  std::string directory = directoryOf(in.settings.editorPath);
   std::string temporary;
   for (int attempt = 0; attempt < NAME_ATTEMPTS && temporary.empty(); ++attempt) {
-    std::string name = directory + makeWorkName("");
-    if (!fileExists(files, name)) temporary = name;
+    std::string name = directory + makeWorkName(in, "");
+    if (!fileExists(in.files, name)) temporary = name;
   }
   if (temporary.empty()) return -1;
-  if (platform::renameFile(installSettings.editorPath, temporary)) {
-    editor.moved = true;
-    editor.temporaryName = temporary;
-    editor.slot = openFile(files, temporary, 'u');
+  if (platform::renameFile(in.settings.editorPath, temporary)) {
+    in.editor.moved = true;
+    in.editor.temporaryName = temporary;
+    in.editor.slot = openFile(in.files, temporary, 'u');
   } else {
-    printMessage(diag, formatMessage("Could not rename %s to %s\n", {installSettings.editorPath, temporary}));
-    editor.slot = openFile(files, installSettings.editorPath, 'u');
+    printMessage(in.diag, formatMessage("Could not rename %s to %s\n", {in.settings.editorPath, temporary}));
+    in.editor.slot = openFile(in.files, in.settings.editorPath, 'u');
   }
-  return editor.slot;
+  return in.editor.slot;
 }
 
-bool burnIn(uint32_t size) {
+bool burnIn(Installer& in, uint32_t size) {
   uint16_t date = 0, time = 0;
   currentDosDateTime(date, time);
-  if (openEditorForBurnIn() < 0) {
-    restoreEditor();
+  if (openEditorForBurnIn(in) < 0) {
+    restoreEditor(in);
     return false;
   }
   FileImage image;
-  if (!readEditor(editor.slot, image)) {
-    restoreEditor();
+  if (!readEditor(in, in.editor.slot, image)) {
+    restoreEditor(in);
     return false;
   }
   long areaOffset = findConfigArea(image);
   if (areaOffset < 0) {
-    reportInFile(diag, DIAG_CONFIG_AREA_NOT_FOUND);
-    restoreEditor();
+    reportInFile(in.diag, DIAG_CONFIG_AREA_NOT_FOUND);
+    restoreEditor(in);
     return false;
   }
   uint8_t* area = image.bytes + areaOffset;
   if (get16(area + VERSION_OFFSET) != CONFIG_VERSION) {
-    reportInFile(diag, DIAG_VERSION_MISMATCH);
-    restoreEditor();
-    stopRun(diag);
+    reportInFile(in.diag, DIAG_VERSION_MISMATCH);
+    restoreEditor(in);
+    stopRun(in.diag);
     return false;
   }
   uint32_t interfaceStart = get32(area + INTERFACE_START_OFFSET);
@@ -291,97 +275,99 @@ bool burnIn(uint32_t size) {
   } else if (interfaceStart < uint32_t(areaOffset + CONFIG_AREA_SIZE) ||
              interfaceStart > uint32_t(image.size)) {
     // The recorded start lies inside the area or past the end of the file: no sound area.
-    reportInFile(diag, DIAG_CONFIG_AREA_NOT_FOUND);
-    restoreEditor();
+    reportInFile(in.diag, DIAG_CONFIG_AREA_NOT_FOUND);
+    restoreEditor(in);
     return false;
   }
-  if (hasConfiguration) {
+  if (in.out.hasConfiguration) {
     put16(area + SETTINGS_DATE_OFFSET, date);
     put16(area + SETTINGS_TIME_OFFSET, time);
-    area[CONFIG_KIND_OFFSET] = installSettings.burnVariant ? KIND_BURN_VARIANT : CONFIG_KIND_AREA;
-    std::copy(configArea.begin() + CONFIG_HEADER_SIZE, configArea.end(), area + CONFIG_HEADER_SIZE);
+    area[CONFIG_KIND_OFFSET] = in.settings.burnVariant ? KIND_BURN_VARIANT : CONFIG_KIND_AREA;
+    std::copy(in.out.configArea.begin() + CONFIG_HEADER_SIZE, in.out.configArea.end(),
+              area + CONFIG_HEADER_SIZE);
   }
-  if (size == 0 && !hasConfiguration) {
-    restoreEditor();
+  if (size == 0 && !in.out.hasConfiguration) {
+    restoreEditor(in);
     return false;
   }
 
-  int work = createWorkFile(installSettings.editorPath, "");
+  int work = createWorkFile(in, in.settings.editorPath, "");
   if (work < 0) {
-    restoreEditor();
+    restoreEditor(in);
     return false;
   }
-  setDeleteOnClose(files, work, true);
+  setDeleteOnClose(in.files, work, true);
   bool written;
   if (size == 0) {
-    written = writeFile(files, work, image.bytes, image.size) != 0;
+    written = writeFile(in.files, work, image.bytes, image.size) != 0;
   } else {
     put16(area + INTERFACE_DATE_OFFSET, date);
     put16(area + INTERFACE_TIME_OFFSET, time);
     put32(area + INTERFACE_LENGTH_OFFSET, size + CONFIG_HEADER_SIZE);
     // Only the bytes before an interface appended earlier: it is replaced, not kept.
-    written = writeFile(files, work, image.bytes, long(interfaceStart)) != 0 && writeInterface(work) != 0;
+    written =
+        writeFile(in.files, work, image.bytes, long(interfaceStart)) != 0 && writeInterface(in, work) != 0;
   }
   if (!written) {
-    closeFile(files, work);  // still marked: the work file disappears
-    restoreEditor();
+    closeFile(in.files, work);  // still marked: the work file disappears
+    restoreEditor(in);
     return false;
   }
-  std::string workName = files.slots[work].name;
-  setDeleteOnClose(files, work, false);
-  closeFile(files, work);
-  closeFile(files, editor.slot);
-  editor.slot = -1;
+  std::string workName = in.files.slots[work].name;
+  setDeleteOnClose(in.files, work, false);
+  closeFile(in.files, work);
+  closeFile(in.files, in.editor.slot);
+  in.editor.slot = -1;
 
   // The work file takes the executable's name. An executable that could not be moved is
   // replaced by the rename itself, so a failed rename leaves it as it was.
-  if (!renameFile(files, workName, installSettings.editorPath)) {
-    deleteFile(files, workName);
-    restoreEditor();
+  if (!renameFile(in.files, workName, in.settings.editorPath)) {
+    deleteFile(in.files, workName);
+    restoreEditor(in);
     return false;
   }
-  if (editor.moved) {
-    deleteFile(files, editor.temporaryName);
-    editor.moved = false;
+  if (in.editor.moved) {
+    deleteFile(in.files, in.editor.temporaryName);
+    in.editor.moved = false;
   }
-  printMessageLine(diag, "Installation successful! Interface burned into editor.");
+  printMessageLine(in.diag, "Installation successful! Interface burned into editor.");
   return true;
 }
 
-bool installInterface() {
-  uint32_t size = interfaceSize();
+bool installInterface(Installer& in) {
+  uint32_t size = interfaceSize(in);
   bool burned = false;
-  if (installSettings.splitFiles) {
-    resolveEditorName();  // its directory receives the separate files
+  if (in.settings.splitFiles) {
+    resolveEditorName(in);  // its directory receives the separate files
   } else {
-    int mode = diag.reportMode;
-    diag.reportMode = 1;
-    burned = burnIn(size);
-    diag.reportMode = mode;
+    int mode = in.diag.reportMode;
+    in.diag.reportMode = 1;
+    burned = burnIn(in, size);
+    in.diag.reportMode = mode;
   }
-  uint16_t guiFlags = get16(configArea.data() + CONFIG_INT_SLOT_OFFSET + 2 * GUI_STARTUP_FLAGS_SLOT);
+  uint16_t guiFlags = get16(in.out.configArea.data() + CONFIG_INT_SLOT_OFFSET + 2 * GUI_STARTUP_FLAGS_SLOT);
   bool settingsAskForFiles = (guiFlags & GUI_SEPARATE_FILES) != 0;
   if (settingsAskForFiles) {
-    installSettings.splitFiles = true;
-    installSettings.noPrompt = true;
+    in.settings.splitFiles = true;
+    in.settings.noPrompt = true;
   }
   if (burned && !settingsAskForFiles) return true;
 
-  bool separate = installSettings.splitFiles;
+  bool separate = in.settings.splitFiles;
   if (!separate) {
-    printMessageLine(diag, "Unable to burn in interface - continuing...");
-    if (!installSettings.noPrompt) separate = askForSeparateFiles();
+    printMessageLine(in.diag, "Unable to burn in interface - continuing...");
+    if (!in.settings.noPrompt) separate = askForSeparateFiles(in);
   }
   if (separate) {
-    if (size != 0) writeSeparateFile(SEPARATE_INTERFACE);
-    if (hasConfiguration) writeSeparateFile(SEPARATE_SETTINGS);
-    printMessageLine(diag, "Installation successful! Separate interface file(s) created.");
+    if (size != 0) writeSeparateFile(in, SEPARATE_INTERFACE);
+    if (in.out.hasConfiguration) writeSeparateFile(in, SEPARATE_SETTINGS);
+    printMessageLine(in.diag, "Installation successful! Separate interface file(s) created.");
     return true;
   }
   // The failure is part of the burn-in's reports: shown as a warning like them.
-  int mode = diag.reportMode;
-  diag.reportMode = 1;
-  reportInFile(diag, DIAG_BURN_IN_ERROR, {installSettings.editorPath});
-  diag.reportMode = mode;
+  int mode = in.diag.reportMode;
+  in.diag.reportMode = 1;
+  reportInFile(in.diag, DIAG_BURN_IN_ERROR, {in.settings.editorPath});
+  in.diag.reportMode = mode;
   return false;
 }

@@ -20,19 +20,19 @@ static_assert(std::size(SEPARATE_FILES) == SEPARATE_SETTINGS + 1);
 
 }  // namespace
 
-void writeSeparateFile(SeparateFile which) {
+void writeSeparateFile(Installer& in, SeparateFile which) {
   const SeparateFileRow& row = SEPARATE_FILES[which];
-  std::string path = directoryOf(installSettings.editorPath) + row.name;
-  printMessageLine(diag, formatMessage(row.message, {path}));
-  bool existed = fileExists(files, path);
-  int slot = existed ? createWorkFile(installSettings.editorPath, ".mac") : openFile(files, path, 'w');
+  std::string path = directoryOf(in.settings.editorPath) + row.name;
+  printMessageLine(in.diag, formatMessage(row.message, {path}));
+  bool existed = fileExists(in.files, path);
+  int slot = existed ? createWorkFile(in, in.settings.editorPath, ".mac") : openFile(in.files, path, 'w');
   if (slot < 0) return;
-  setDeleteOnClose(files, slot, true);
-  bool written = which == SEPARATE_INTERFACE ? writeInterface(slot) != 0 : writeSettingsFile(slot);
-  std::string workName = files.slots[slot].name;
-  if (written) setDeleteOnClose(files, slot, false);
-  closeFile(files, slot);
+  setDeleteOnClose(in.files, slot, true);
+  bool written = which == SEPARATE_INTERFACE ? writeInterface(in, slot) != 0 : writeSettingsFile(in, slot);
+  std::string workName = in.files.slots[slot].name;
+  if (written) setDeleteOnClose(in.files, slot, false);
+  closeFile(in.files, slot);
   if (!written || !existed) return;
-  deleteFile(files, path);
-  renameFile(files, workName, path);
+  deleteFile(in.files, path);
+  renameFile(in.files, workName, path);
 }

@@ -29,12 +29,14 @@ constexpr MouseBlockType MOUSE_BLOCK_TYPES[] = {
 };
 // clang-format on
 
-void putSlot16(int offset, uint32_t value) {
-  configArea[size_t(offset)] = uint8_t(value & 0xFF);
-  configArea[size_t(offset) + 1] = uint8_t((value >> 8) & 0xFF);
+void putSlot16(Parser& p, int offset, uint32_t value) {
+  p.out.configArea[size_t(offset)] = uint8_t(value & 0xFF);
+  p.out.configArea[size_t(offset) + 1] = uint8_t((value >> 8) & 0xFF);
 }
 
-void storeIntSlot(int slot, uint32_t value) { putSlot16(CONFIG_INT_SLOT_OFFSET + 2 * slot, value); }
+void storeIntSlot(Parser& p, int slot, uint32_t value) {
+  putSlot16(p, CONFIG_INT_SLOT_OFFSET + 2 * slot, value);
+}
 
 bool isNamed(const ConfigVariable* row, std::string_view name) { return compareNames(row->name, name) == 0; }
 
@@ -53,13 +55,13 @@ bool isMouseBlockWord(std::string_view text) {
 }
 
 // boolean or integer value -> constant-expression
-void compileIntegerSetting(const ConfigVariable* row) {
-  SourcePos start = tokenPos();
+void compileIntegerSetting(Parser& p, const ConfigVariable* row) {
+  SourcePos start = tokenPos(p);
   bool mouseBlock = isNamed(row, "MouseBlockType");
   // A predefined constant's token keeps its spelling in the text (its length is 0).
-  if (mouseBlock && !(tok.code == TK_NUMBER && isMouseBlockWord(std::string_view(tok.text))))
-    reportAtToken(diag, DIAG_MOUSE_BLOCK_TYPE);
-  int32_t value = compileConstantInt();
+  if (mouseBlock && !(p.tok.code == TK_NUMBER && isMouseBlockWord(std::string_view(p.tok.text))))
+    reportAtToken(p.diag, DIAG_MOUSE_BLOCK_TYPE);
+  int32_t value = compileConstantInt(p);
   if (mouseBlock) {
     const MouseBlockType* match = nullptr;
     for (const MouseBlockType& type : MOUSE_BLOCK_TYPES)
@@ -67,30 +69,30 @@ void compileIntegerSetting(const ConfigVariable* row) {
     if (match) {
       value = match->stored;
     } else {
-      reportAtPos(DIAG_MOUSE_BLOCK_TYPE, start);  // kept as it is
+      reportAtPos(p, DIAG_MOUSE_BLOCK_TYPE, start);  // kept as it is
     }
   }
   int32_t minimum = 0, maximum = 0;
   if (valueRange(row, minimum, maximum) && (value < minimum || value > maximum)) {
-    reportAtPos(DIAG_VALUE_OUT_OF_RANGE, start);
-    printText(diag, formatMessage("min %d  max %d  actual %d\n", {minimum, maximum, value}));
+    reportAtPos(p, DIAG_VALUE_OUT_OF_RANGE, start);
+    printText(p.diag, formatMessage("min %d  max %d  actual %d\n", {minimum, maximum, value}));
   }
   int slot = slotNumber(row);
-  if (slot >= 0) storeIntSlot(slot, uint32_t(value));
+  if (slot >= 0) storeIntSlot(p, slot, uint32_t(value));
 }
 
 // string value -> constant-string-expression
-void compileStringSetting(const ConfigVariable* row) {
-  SourcePos start = tokenPos();
-  int32_t codeStart = codeBuffer.codePos;
-  std::string text = compileConstantStringValue();
-  truncateCode(codeStart);
+void compileStringSetting(Parser& p, const ConfigVariable* row) {
+  SourcePos start = tokenPos(p);
+  int32_t codeStart = p.code.codePos;
+  std::string text = compileConstantStringValue(p);
+  truncateCode(p.code, codeStart);
   int number = findStringSlot(row);
   if (number < 0) return;
   const ConfigStringSlot& slot = configStringSlot(number);
   size_t capacity = size_t(slot.capacity);
   if (text.size() > capacity) {
-    reportAtPos(DIAG_STRING_TRUNCATED, start);
+    reportAtPos(p, DIAG_STRING_TRUNCATED, start);
     text.resize(capacity);
   }
   if (isNamed(row, "KbdPath") && !text.empty() && text.back() != '\\' && text.back() != '/' &&
@@ -99,80 +101,80 @@ void compileStringSetting(const ConfigVariable* row) {
   if (isNamed(row, "DefaultExt"))
     for (char& c : text)
       if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
-  putSlot16(slot.offset + 2, uint32_t(text.size()));
+  putSlot16(p, slot.offset + 2, uint32_t(text.size()));
   size_t at = size_t(slot.offset) + 4;
-  for (char c : text) configArea[at++] = uint8_t(c);
-  configArea[at] = 0;
+  for (char c : text) p.out.configArea[at++] = uint8_t(c);
+  p.out.configArea[at] = 0;
 }
 
 // setting -> configuration-variable "=" value
-void compileSetting() {
-  const ConfigVariable* row = findConfigVariable();
+void compileSetting(Parser& p) {
+  const ConfigVariable* row = findConfigVariable(p);
   if (!row) {
-    nextToken();
+    nextToken(p.src);
     return;
   }
   bool videoMode = isNamed(row, "StartupVideoMode");
-  if ((row->flags & CV_NOT_IN_CONFIG) && !videoMode) reportAtToken(diag, DIAG_OPTION_IN_CONFIG);
-  nextToken();
-  expectEquals();
+  if ((row->flags & CV_NOT_IN_CONFIG) && !videoMode) reportAtToken(p.diag, DIAG_OPTION_IN_CONFIG);
+  nextToken(p.src);
+  expectEquals(p);
   if (videoMode) {
-    uint32_t value = uint32_t(compileConstantInt());
-    storeIntSlot(STARTUP_VIDEO_MODE_SLOT, value >> 16);
-    storeIntSlot(STARTUP_VIDEO_MODE_SLOT + 1, value & 0xFFFF);
+    uint32_t value = uint32_t(compileConstantInt(p));
+    storeIntSlot(p, STARTUP_VIDEO_MODE_SLOT, value >> 16);
+    storeIntSlot(p, STARTUP_VIDEO_MODE_SLOT + 1, value & 0xFFFF);
     return;
   }
   switch (row->type) {
     case T_BOOL:
-    case T_INT: compileIntegerSetting(row); break;
-    case T_STR: compileStringSetting(row); break;
-    default: reportInternal(diag, DIAG_INVALID_CONFIG_TYPE); break;
+    case T_INT: compileIntegerSetting(p, row); break;
+    case T_STR: compileStringSetting(p, row); break;
+    default: reportInternal(p.diag, DIAG_INVALID_CONFIG_TYPE); break;
   }
 }
 
 }  // namespace
 
 // config-section -> "config" { constant-declaration | directive | setting } "endconfig"
-void compileConfigSection() {
-  if (internalSource && outputSettings.internalConfig) {
-    hasConfiguration = false;
+void compileConfigSection(Parser& p) {
+  if (p.src.internalSource && p.out.settings.internalConfig) {
+    p.out.hasConfiguration = false;
   } else {
-    hasConfiguration = true;
-    if (codeBuffer.codePos > 0) reportAtToken(diag, DIAG_DECLARATIONS_BEFORE_CONFIG);
+    p.out.hasConfiguration = true;
+    if (p.code.codePos > 0) reportAtToken(p.diag, DIAG_DECLARATIONS_BEFORE_CONFIG);
   }
-  nextToken();
-  compileContext = CTX_CONFIG;
-  printProgressDot(diag);
-  while (tok.code != KW_ENDCONFIG) {
-    switch (tok.code) {
+  nextToken(p.src);
+  p.code.compileContext = CTX_CONFIG;
+  printProgressDot(p.diag);
+  while (p.tok.code != KW_ENDCONFIG) {
+    switch (p.tok.code) {
       case KW_CONSTANT:
-        nextToken();
-        compileConstantDecl(false);
+        nextToken(p.src);
+        compileConstantDecl(p, false);
         break;
-      case TK_HASH: handleDirective(); break;
+      case TK_HASH: handleDirective(p); break;
       case TK_EOF:
-        compileSetting();  // the end of the source is no configuration variable
+        compileSetting(p);  // the end of the source is no configuration variable
         return;
-      default: compileSetting(); break;
+      default: compileSetting(p); break;
     }
   }
-  nextToken();
-  reportUnused(false);
+  nextToken(p.src);
+  reportUnused(p.syms, false);
 }
 
-const ConfigVariable* findConfigVariable() {
-  std::string_view name(tok.text, size_t(tok.length));
-  const ConfigVariable* row = findBuiltin(name, BUILTIN_CONFIG, internalSource);
+const ConfigVariable* findConfigVariable(Parser& p) {
+  std::string_view name(p.tok.text, size_t(p.tok.length));
+  const ConfigVariable* row = findBuiltin(name, BUILTIN_CONFIG, p.src.internalSource);
   if (!row) {
-    reportAtToken(diag, DIAG_CONFIG_VARIABLE_EXPECTED);
+    reportAtToken(p.diag, DIAG_CONFIG_VARIABLE_EXPECTED);
     return nullptr;
   }
-  if (row->advice) reportAtToken(diag, DIAG_NOT_USED_WIN32, {std::string(name), row->advice});
+  if (row->advice) reportAtToken(p.diag, DIAG_NOT_USED_WIN32, {std::string(name), row->advice});
   return row;
 }
 
-int configStringNumber(const ConfigVariable* row) {
+int configStringNumber(Parser& p, const ConfigVariable* row) {
   int n = stringNumber(row);
-  if (n < 0) reportAtToken(diag, DIAG_INVALID_CONFIG_STRING);
+  if (n < 0) reportAtToken(p.diag, DIAG_INVALID_CONFIG_STRING);
   return n;
 }

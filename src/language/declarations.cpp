@@ -13,30 +13,30 @@ constexpr int32_t REGISTER_BYTES = 40;
 constexpr int32_t STRING_TEXT_MAX = 1024;  // longest initial text a global string keeps
 constexpr const char* REGISTER_MEMBERS[] = {"flags", "ax", "bx", "cx", "dx", "si", "di", "bp", "es", "ds"};
 
-bool atTopLevel() { return compileContext == CTX_TOP; }
+bool atTopLevel(Parser& p) { return p.code.compileContext == CTX_TOP; }
 // Variables declared inside an external library block count as used from the start.
-int32_t initialFlags() { return unit.externalMode ? SF_USED : 0; }
-int declareMode() { return atTopLevel() ? DECLARE_GLOBAL : 0; }
+int32_t initialFlags(Parser& p) { return p.unit.externalMode ? SF_USED : 0; }
+int declareMode(Parser& p) { return atTopLevel(p) ? DECLARE_GLOBAL : 0; }
 
 // The storage a global declaration placed in the code counts toward the map's variables.
-void addGlobalBytesToMap(int32_t start) {
-  if (atTopLevel()) addToMapTotal(MAP_VARIABLE, codeBuffer.codePos - start);
+void addGlobalBytesToMap(Parser& p, int32_t start) {
+  if (atTopLevel(p)) addToMapTotal(p.out, MAP_VARIABLE, p.code.codePos - start);
 }
 
-void emitZeros(int32_t n) {
-  for (int32_t i = 0; i < n; ++i) emitByte(0);
+void emitZeros(Parser& p, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) emitByte(p.code, 0);
 }
 
 // Makes sure the code image reaches `end` (zero bytes) and writes a 32-bit value at `at`.
-void storeLong(int32_t at, int32_t value) {
-  if (codeBuffer.codePos < at + 4) emitZeros(at + 4 - codeBuffer.codePos);
-  patchWord(at, value & 0xFFFF);
-  patchWord(at + 2, int32_t(uint32_t(value) >> 16));
+void storeLong(Parser& p, int32_t at, int32_t value) {
+  if (p.code.codePos < at + 4) emitZeros(p, at + 4 - p.code.codePos);
+  patchWord(p.code, at, value & 0xFFFF);
+  patchWord(p.code, at + 2, int32_t(uint32_t(value) >> 16));
 }
 
 // integer array initialiser -> "[" [ value ] { "," [ value ] } "]"
-void compileArrayInitialiser(Symbol* sym) {
-  expectLBracket();
+void compileArrayInitialiser(Parser& p, Symbol* sym) {
+  expectLBracket(p);
   bool open = sym->count < 0;
   int32_t index = 0;
   int32_t given = 0;
@@ -44,219 +44,219 @@ void compileArrayInitialiser(Symbol* sym) {
   auto inRange = [&](int32_t i) {
     if (open || i < sym->count) return true;
     if (!warned && i == sym->count) {
-      reportAtToken(diag, DIAG_TOO_MANY_ELEMENTS);
+      reportAtToken(p.diag, DIAG_TOO_MANY_ELEMENTS);
       warned = true;
     }
     return false;
   };
-  while (tok.code != TK_RBRACKET && tok.code != TK_EOF) {
-    if (tok.code != TK_COMMA) {
-      int32_t value = compileConstantInt();
-      if (inRange(index)) storeLong(sym->address + 4 * index, value);
+  while (p.tok.code != TK_RBRACKET && p.tok.code != TK_EOF) {
+    if (p.tok.code != TK_COMMA) {
+      int32_t value = compileConstantInt(p);
+      if (inRange(index)) storeLong(p, sym->address + 4 * index, value);
       given = index + 1;
     }
-    if (tok.code != TK_COMMA) break;
-    nextToken();
+    if (p.tok.code != TK_COMMA) break;
+    nextToken(p.src);
     ++index;
     given = index + 1;
-    if (inRange(index)) storeLong(sym->address + 4 * index, 0);
+    if (inRange(index)) storeLong(p, sym->address + 4 * index, 0);
   }
-  expectRBracket();
+  expectRBracket(p);
   if (open) sym->count = given;
 }
 
 // The storage of a global string: its 16-bit length, then `capacity` bytes.
-void placeGlobalString(Symbol* sym, int32_t capacity, int32_t length) {
+void placeGlobalString(Parser& p, Symbol* sym, int32_t capacity, int32_t length) {
   int32_t end = sym->address + 2 + capacity;
-  if (codeBuffer.codePos > end) truncateCode(end);
-  else emitZeros(end - codeBuffer.codePos);
-  for (int32_t i = sym->address + 2 + length; i < end; ++i) patchByte(i, 0);
-  patchWord(sym->address, length);
+  if (p.code.codePos > end) truncateCode(p.code, end);
+  else emitZeros(p, end - p.code.codePos);
+  for (int32_t i = sym->address + 2 + length; i < end; ++i) patchByte(p.code, i, 0);
+  patchWord(p.code, sym->address, length);
 }
 
-void compileGlobalString(Symbol* sym) {
-  sym->address = codeBuffer.codePos;
+void compileGlobalString(Parser& p, Symbol* sym) {
+  sym->address = p.code.codePos;
   int32_t capacity = -1;
-  SourcePos lengthPos = tokenPos();  // where the missing length is reported
-  if (tok.code != TK_RBRACKET) capacity = readStringLength();
-  expectRBracket();
+  SourcePos lengthPos = tokenPos(p);  // where the missing length is reported
+  if (p.tok.code != TK_RBRACKET) capacity = readStringLength(p);
+  expectRBracket(p);
   sym->flags |= SF_SET;
   int32_t length = 0;
-  if (tok.code == TK_EQUAL) {
-    nextToken();
-    SourcePos textPos = tokenPos();
-    std::string text = compileConstantStringValue();
+  if (p.tok.code == TK_EQUAL) {
+    nextToken(p.src);
+    SourcePos textPos = tokenPos(p);
+    std::string text = compileConstantStringValue(p);
     length = int32_t(text.size());
     if (capacity < 0) capacity = length;
     if (length > capacity || length > STRING_TEXT_MAX) {
-      reportAtPos(DIAG_STRING_TRUNCATED, textPos);
+      reportAtPos(p, DIAG_STRING_TRUNCATED, textPos);
       length = std::min(capacity, STRING_TEXT_MAX);
     }
   } else if (capacity < 0) {
-    reportAtPos(DIAG_CONSTANT_EXPECTED, lengthPos);
+    reportAtPos(p, DIAG_CONSTANT_EXPECTED, lengthPos);
     capacity = 0;
   }
   sym->size = capacity;
-  placeGlobalString(sym, capacity, length);
+  placeGlobalString(p, sym, capacity, length);
 }
 
-void compileLocalString(Symbol* sym) {
-  if (tok.code == TK_RBRACKET) reportAtToken(diag, DIAG_LOCAL_STRING_LENGTH);
-  int32_t capacity = readStringLength();
+void compileLocalString(Parser& p, Symbol* sym) {
+  if (p.tok.code == TK_RBRACKET) reportAtToken(p.diag, DIAG_LOCAL_STRING_LENGTH);
+  int32_t capacity = readStringLength(p);
   sym->size = capacity;
-  growLocalBytes(capacity + 2);
-  sym->address = -unit.localBytes;
-  expectRBracket();
-  if (tok.code == TK_EQUAL) {
-    compileAssignment(sym, false);
+  growLocalBytes(p, capacity + 2);
+  sym->address = -p.unit.localBytes;
+  expectRBracket(p);
+  if (p.tok.code == TK_EQUAL) {
+    compileAssignment(p, sym, false);
     sym->flags &= ~SF_USED;
   } else {
-    emitInstruction(OP_CLRLSTR, sym->address);
+    emitInstruction(p.code, OP_CLRLSTR, sym->address);
   }
 }
 
 // The store of an assignment, chosen by the target's type bits 0x830.
-void emitAssignmentStore(Symbol* sym, Operand& value, bool substring) {
+void emitAssignmentStore(Parser& p, Symbol* sym, Operand& value, bool substring) {
   switch (sym->type & 0x830) {
-    case 0x010: emitStoreSlot(*sym); break;
-    case 0x810: emitStoreRef(); break;
+    case 0x010: emitStoreSlot(p.code, *sym); break;
+    case 0x810: emitStoreRef(p.code); break;
     case 0x020:
       if (substring) {
-        charToString(value, true);
-        emitStoreSubstring(sym->size);
+        charToString(p, value, true);
+        emitStoreSubstring(p.code, sym->size);
       } else {
-        emitStoreString(value.type, sym->size);
+        emitStoreString(p.code, value.type, sym->size);
       }
       break;
     case 0x820:
-      if (substring) charToString(value, true);
-      emitPush();
-      emitLoadLengthSlot(*sym);
-      if (substring) emitStoreSubstringRef();
-      else emitStoreStringRef(value.type);
+      if (substring) charToString(p, value, true);
+      emitPush(p.code);
+      emitLoadLengthSlot(p.code, *sym);
+      if (substring) emitStoreSubstringRef(p.code);
+      else emitStoreStringRef(p.code, value.type);
       break;
-    default: reportInternal(diag, DIAG_INVALID_ASSIGNMENT); break;
+    default: reportInternal(p.diag, DIAG_INVALID_ASSIGNMENT); break;
   }
 }
 
 }  // namespace
 
-void growLocalBytes(int32_t n) {
-  if (unit.localBytes + n > LOCAL_BYTES_MAX) reportInternal(diag, DIAG_LOCAL_DATA_SIZE);
-  unit.localBytes += n;
+void growLocalBytes(Parser& p, int32_t n) {
+  if (p.unit.localBytes + n > LOCAL_BYTES_MAX) reportInternal(p.diag, DIAG_LOCAL_DATA_SIZE);
+  p.unit.localBytes += n;
 }
 
-Symbol* declareIntegerVariable() {
-  Symbol* sym = declareCurrent(declareMode());
+Symbol* declareIntegerVariable(Parser& p) {
+  Symbol* sym = declareCurrent(p.syms, declareMode(p));
   sym->kind = SK_DATA;
   sym->type = T_INT;
-  sym->flags = initialFlags();
-  if (internalSource) sym->size = 4;
-  if (atTopLevel()) {
-    sym->address = codeBuffer.codePos;
-    emitLong(0);
+  sym->flags = initialFlags(p);
+  if (p.src.internalSource) sym->size = 4;
+  if (atTopLevel(p)) {
+    sym->address = p.code.codePos;
+    emitLong(p.code, 0);
   } else {
-    growLocalBytes(4);
-    sym->address = -unit.localBytes;
+    growLocalBytes(p, 4);
+    sym->address = -p.unit.localBytes;
   }
-  expectIdentifier("variable or constant");
-  if (!internalSource || tok.code != TK_LBRACKET) return sym;
+  expectIdentifier(p, "variable or constant");
+  if (!p.src.internalSource || p.tok.code != TK_LBRACKET) return sym;
 
   // An array of integers (internal sources only).
   sym->type = T_INT | TF_ARRAY | TF_BYREF | TF_VAR;
   sym->size = 4;
-  expectLBracket();
-  if (tok.code == TK_RBRACKET && atTopLevel()) {
+  expectLBracket(p);
+  if (p.tok.code == TK_RBRACKET && atTopLevel(p)) {
     sym->count = -1;
   } else {
-    sym->count = compileConstantInt();
+    sym->count = compileConstantInt(p);
     if (sym->count <= 0) {
-      reportAtToken(diag, DIAG_SYNTAX_ERROR);
+      reportAtToken(p.diag, DIAG_SYNTAX_ERROR);
       sym->count = 1;
     }
   }
-  expectRBracket();
+  expectRBracket(p);
   int32_t elements = std::max(sym->count, 1);
-  if (atTopLevel()) {
-    emitZeros(4 * (elements - 1));
+  if (atTopLevel(p)) {
+    emitZeros(p, 4 * (elements - 1));
   } else {
-    growLocalBytes(4 * (elements - 1));
-    sym->address = -unit.localBytes;
+    growLocalBytes(p, 4 * (elements - 1));
+    sym->address = -p.unit.localBytes;
   }
   return sym;
 }
 
 // integer-declaration -> "integer" name [ "=" value ] { "," name [ "=" value ] }
-Symbol* compileIntegerDecl(bool allowProc) {
-  nextToken();
-  if (allowProc && tok.code == KW_PROC) return compileProcHeading(T_INT);
-  int32_t start = codeBuffer.codePos;
+Symbol* compileIntegerDecl(Parser& p, bool allowProc) {
+  nextToken(p.src);
+  if (allowProc && p.tok.code == KW_PROC) return compileProcHeading(p, T_INT);
+  int32_t start = p.code.codePos;
   Symbol* sym = nullptr;
   for (;;) {
-    sym = declareIntegerVariable();
-    sym->debugProc = currentDebugProc;
+    sym = declareIntegerVariable(p);
+    sym->debugProc = p.syms.currentDebugProc;
     bool openArray = (sym->type & TF_ARRAY) && sym->count < 0;
-    if (tok.code == TK_EQUAL || openArray) {
-      if (!atTopLevel()) {
-        compileAssignment(sym, false);
+    if (p.tok.code == TK_EQUAL || openArray) {
+      if (!atTopLevel(p)) {
+        compileAssignment(p, sym, false);
         sym->flags &= ~SF_USED;
       } else {
-        expectEquals();
-        if (sym->type & TF_ARRAY) compileArrayInitialiser(sym);
-        else storeLong(sym->address, compileConstantInt());
+        expectEquals(p);
+        if (sym->type & TF_ARRAY) compileArrayInitialiser(p, sym);
+        else storeLong(p, sym->address, compileConstantInt(p));
       }
       sym->flags |= SF_SET;
-    } else if (atTopLevel()) {
+    } else if (atTopLevel(p)) {
       sym->flags |= SF_SET;
     }
-    if (tok.code != TK_COMMA) break;
-    nextToken();
+    if (p.tok.code != TK_COMMA) break;
+    nextToken(p.src);
   }
-  addGlobalBytesToMap(start);
+  addGlobalBytesToMap(p, start);
   return sym;
 }
 
 // string-declaration -> "string" name "[" [ length ] "]" [ "=" text ] { "," ... }
-Symbol* compileStringDecl(bool allowProc) {
-  nextToken();
-  if (allowProc && tok.code == KW_PROC) return compileProcHeading(T_STR);
-  int32_t start = codeBuffer.codePos;
+Symbol* compileStringDecl(Parser& p, bool allowProc) {
+  nextToken(p.src);
+  if (allowProc && p.tok.code == KW_PROC) return compileProcHeading(p, T_STR);
+  int32_t start = p.code.codePos;
   Symbol* sym = nullptr;
   for (;;) {
-    resetStatementTemps();
-    sym = declareCurrent(declareMode());
+    resetStatementTemps(p);
+    sym = declareCurrent(p.syms, declareMode(p));
     sym->kind = SK_DATA;
     sym->type = T_STR;
-    sym->flags = initialFlags();
-    sym->debugProc = currentDebugProc;
-    expectIdentifier("variable");
-    expectLBracket();
-    if (atTopLevel()) compileGlobalString(sym);
-    else compileLocalString(sym);
-    if (tok.code != TK_COMMA) break;
-    nextToken();
+    sym->flags = initialFlags(p);
+    sym->debugProc = p.syms.currentDebugProc;
+    expectIdentifier(p, "variable");
+    expectLBracket(p);
+    if (atTopLevel(p)) compileGlobalString(p, sym);
+    else compileLocalString(p, sym);
+    if (p.tok.code != TK_COMMA) break;
+    nextToken(p.src);
   }
-  addGlobalBytesToMap(start);
+  addGlobalBytesToMap(p, start);
   return sym;
 }
 
 // constant-declaration -> "constant" name [ "=" value ] { "," name [ "=" value ] }
-void compileConstantDecl(bool directive) {
+void compileConstantDecl(Parser& p, bool directive) {
   int32_t counter = 0;
   for (;;) {
-    bool global = compileContext == CTX_TOP || compileContext == CTX_KEYS;
-    Symbol* sym = declareCurrent(global ? DECLARE_GLOBAL : 0);
-    nextToken();
+    bool global = p.code.compileContext == CTX_TOP || p.code.compileContext == CTX_KEYS;
+    Symbol* sym = declareCurrent(p.syms, global ? DECLARE_GLOBAL : 0);
+    nextToken(p.src);
     int32_t value;
-    if (!directive && tok.code != TK_EQUAL) {
+    if (!directive && p.tok.code != TK_EQUAL) {
       value = counter + 1;
     } else {
-      if (!directive) nextToken();
-      if (tok.code == TK_STRING && tok.length == 1) {
-        value = (unsigned char)tok.text[0];
-        nextToken();
+      if (!directive) nextToken(p.src);
+      if (p.tok.code == TK_STRING && p.tok.length == 1) {
+        value = (unsigned char)p.tok.text[0];
+        nextToken(p.src);
       } else {
-        value = compileConstantInt();
+        value = compileConstantInt(p);
       }
     }
     counter = value;
@@ -264,38 +264,38 @@ void compileConstantDecl(bool directive) {
     sym->type = T_INT;
     sym->flags = SF_CONST | SF_USED | SF_SET;
     sym->value = value;
-    if (directive || tok.code != TK_COMMA) return;
-    nextToken();
+    if (directive || p.tok.code != TK_COMMA) return;
+    nextToken(p.src);
   }
 }
 
 // register-declaration -> "register" name
-void compileRegisterDecl() {
-  nextToken();
-  bool global = atTopLevel();
-  int32_t start = codeBuffer.codePos;
-  Symbol* reg = declareCurrent(declareMode());
+void compileRegisterDecl(Parser& p) {
+  nextToken(p.src);
+  bool global = atTopLevel(p);
+  int32_t start = p.code.codePos;
+  Symbol* reg = declareCurrent(p.syms, declareMode(p));
   reg->kind = SK_DATA;
   reg->type = T_REGISTER;
   reg->flags = 0;
   reg->size = REGISTER_BYTES;
   reg->members = new SymbolTable();
-  reg->debugProc = currentDebugProc;
+  reg->debugProc = p.syms.currentDebugProc;
   if (global) {
-    reg->address = codeBuffer.codePos;
+    reg->address = p.code.codePos;
   } else {
-    growLocalBytes(REGISTER_BYTES);
-    reg->address = -unit.localBytes;
+    growLocalBytes(p, REGISTER_BYTES);
+    reg->address = -p.unit.localBytes;
   }
-  nextToken();
+  nextToken(p.src);
   int32_t i = 0;
   for (const char* name : REGISTER_MEMBERS) {
-    Symbol* m = declareSymbol(name, *reg->members, global ? DECLARE_GLOBAL : 0, 0, 0, 0);
+    Symbol* m = declareSymbol(p.syms, name, *reg->members, global ? DECLARE_GLOBAL : 0, 0, 0, 0);
     m->owner = reg;
-    m->debugProc = currentDebugProc;
+    m->debugProc = p.syms.currentDebugProc;
     if (global) {
-      m->address = codeBuffer.codePos;
-      emitLong(0);
+      m->address = p.code.codePos;
+      emitLong(p.code, 0);
     } else {
       m->address = reg->address + 4 * i;
     }
@@ -305,100 +305,100 @@ void compileRegisterDecl() {
     m->flags = SF_USED | SF_SET;
     ++i;
   }
-  addGlobalBytesToMap(start);
+  addGlobalBytesToMap(p, start);
 }
 
 // assignment -> [ index ] ( "=" | "+=" | "-=" ) expression
-void compileAssignment(Symbol* sym, bool allowIndex) {
-  bool savedValue = valueContext;
-  valueContext = true;
-  SourcePos pos = tokenPos();
+void compileAssignment(Parser& p, Symbol* sym, bool allowIndex) {
+  bool savedValue = p.code.valueContext;
+  p.code.valueContext = true;
+  SourcePos pos = tokenPos(p);
   bool substring = false;
   bool isString = isStringType(sym->type);
   bool isArray = (sym->type & TF_ARRAY) != 0;
-  if (allowIndex && tok.code == TK_LBRACKET) {
+  if (allowIndex && p.tok.code == TK_LBRACKET) {
     if (isString) {
       substring = true;
-      expectLBracket();
+      expectLBracket(p);
       Operand start;
-      compileNumeric(start);
-      emitPush();
-      if (tok.code == TK_COLON) {
-        nextToken();
+      compileNumeric(p, start);
+      emitPush(p.code);
+      if (p.tok.code == TK_COLON) {
+        nextToken(p.src);
         Operand count;
-        compileNumeric(count);
-      } else if (tok.code == TK_RBRACKET) {
-        emitOp(OP_LDONE);
-      } else if (tok.code == TK_DOTDOT) {
-        nextToken();
-        emitPush();
+        compileNumeric(p, count);
+      } else if (p.tok.code == TK_RBRACKET) {
+        emitOp(p.code, OP_LDONE);
+      } else if (p.tok.code == TK_DOTDOT) {
+        nextToken(p.src);
+        emitPush(p.code);
         Operand end;
-        compileNumeric(end);
-        emitOp(OP_SUB);
-        emitOp(OP_DEC);
+        compileNumeric(p, end);
+        emitOp(p.code, OP_SUB);
+        emitOp(p.code, OP_DEC);
       } else {
-        reportAtToken(diag, DIAG_SYNTAX_ERROR);
+        reportAtToken(p.diag, DIAG_SYNTAX_ERROR);
       }
-      emitPush();
-      expectRBracket();
+      emitPush(p.code);
+      expectRBracket(p);
     } else if (isArray) {
-      emitLoadStringAddress(*sym);
-      emitPush();
-      expectLBracket();
+      emitLoadStringAddress(p.code, *sym);
+      emitPush(p.code);
+      expectLBracket(p);
       Operand index;
-      compileNumeric(index);
-      expectRBracket();
-      emitInstruction(OP_INDEX, sym->size * sym->count);
-      emitPush();
+      compileNumeric(p, index);
+      expectRBracket(p);
+      emitInstruction(p.code, OP_INDEX, sym->size * sym->count);
+      emitPush(p.code);
     }
   }
 
   int compound = 0;
-  if (tok.code == TK_PLUSEQ || tok.code == TK_MINUSEQ) {
-    compound = tok.code == TK_PLUSEQ ? TK_PLUS : TK_MINUS;
-    if (substring) reportAtToken(diag, DIAG_SYNTAX_ERROR);
-    if (isString && compound == TK_MINUS) reportAtToken(diag, DIAG_TYPE_MISMATCH);
-    if (!(sym->flags & SF_DEFINED)) reportAtToken(diag, DIAG_USED_BEFORE_INIT, {sym->name});
+  if (p.tok.code == TK_PLUSEQ || p.tok.code == TK_MINUSEQ) {
+    compound = p.tok.code == TK_PLUSEQ ? TK_PLUS : TK_MINUS;
+    if (substring) reportAtToken(p.diag, DIAG_SYNTAX_ERROR);
+    if (isString && compound == TK_MINUS) reportAtToken(p.diag, DIAG_TYPE_MISMATCH);
+    if (!(sym->flags & SF_DEFINED)) reportAtToken(p.diag, DIAG_USED_BEFORE_INIT, {sym->name});
   } else {
-    expectEquals();
+    expectEquals(p);
   }
 
   if ((sym->type & TF_VAR) && !isArray) {
-    emitLoadSlot(*sym);
-    emitPush();
+    emitLoadSlot(p.code, *sym);
+    emitPush(p.code);
   } else if (isString) {
-    if ((sym->type & TF_BYREF) && !(sym->type & TF_VAR)) reportAtPos(DIAG_CONST_STRING_PARAM, pos);
-    emitLoadStringAddress(*sym);
-    emitPush();
+    if ((sym->type & TF_BYREF) && !(sym->type & TF_VAR)) reportAtPos(p, DIAG_CONST_STRING_PARAM, pos);
+    emitLoadStringAddress(p.code, *sym);
+    emitPush(p.code);
   }
 
   Operand value;
   if (compound) {
-    value.codeStart = codeBuffer.codePos;
+    value.codeStart = p.code.codePos;
     value.type = sym->type;
     value.length = isString ? sym->size : 4;
     if (isString) {
-      if (sym->type & TF_BYREF) emitLoadSlot(*sym);
-      else emitLoadStringAddress(*sym);
+      if (sym->type & TF_BYREF) emitLoadSlot(p.code, *sym);
+      else emitLoadStringAddress(p.code, *sym);
     } else {
-      emitLoadInt(*sym);
+      emitLoadInt(p.code, *sym);
     }
-    continueExpression(value, compound);
+    continueExpression(p, value, compound);
   } else {
-    compileExpression(value);
-    if ((value.type & T_BASE_MASK) == T_INT) toTruth(value);
+    compileExpression(p, value);
+    if ((value.type & T_BASE_MASK) == T_INT) toTruth(p, value);
   }
-  emitAssignmentStore(sym, value, substring);
-  if (typeClass(value.type) != typeClass(sym->type)) reportAtPos(DIAG_TYPE_MISMATCH, pos);
+  emitAssignmentStore(p, sym, value, substring);
+  if (typeClass(value.type) != typeClass(sym->type)) reportAtPos(p, DIAG_TYPE_MISMATCH, pos);
   sym->flags |= SF_SET;
-  valueContext = savedValue;
+  p.code.valueContext = savedValue;
 }
 
-void compileAssignmentStatement() {
-  bool marking = markingUsed;
-  markingUsed = false;
-  Symbol* sym = findAssignable();
-  markingUsed = marking;
-  nextToken();
-  if (sym) compileAssignment(sym, true);
+void compileAssignmentStatement(Parser& p) {
+  bool marking = p.syms.markingUsed;
+  p.syms.markingUsed = false;
+  Symbol* sym = findAssignable(p);
+  p.syms.markingUsed = marking;
+  nextToken(p.src);
+  if (sym) compileAssignment(p, sym, true);
 }

@@ -58,12 +58,8 @@ static_assert(directivesInOrder());
 // A command-line define keeps this many characters of its name.
 constexpr size_t DEFINE_NAME_MAX_CHARS = 65;
 
-// Conditional branches currently open: a true branch before its #else or #endif, or an
-// #else branch before its #endif.
-int conditionalDepth = 0;
-
 // The current token's text (for numbers the digits as written).
-std::string_view currentText() { return tok.text; }
+std::string_view currentText(Parser& p) { return p.tok.text; }
 
 Directive findDirective(std::string_view name) {
   for (const DirectiveRow& row : DIRECTIVES)
@@ -77,16 +73,16 @@ Directive findDirective(std::string_view name) {
 // conditional makes its branch active (it then counts in conditionalDepth until its
 // #endif); otherwise only the matching #endif ends the skip. Nested conditionals are
 // skipped whole. `at` is the directive that started the skip.
-void skipFalseBranch(const SourcePos& at, bool stopAtElse) {
-  bool savedSkipping = skippingText;
-  skippingText = true;
+void skipFalseBranch(Parser& p, const SourcePos& at, bool stopAtElse) {
+  bool savedSkipping = p.src.skippingText;
+  p.src.skippingText = true;
   int depth = 1;
-  ++conditionalDepth;
+  ++p.conditionalDepth;
   for (;;) {
-    if (tok.code == TK_HASH) {
+    if (p.tok.code == TK_HASH) {
       // Here the name is read as a token, so blanks may stand between "#" and it.
-      nextToken();
-      switch (findDirective(currentText())) {
+      nextToken(p.src);
+      switch (findDirective(currentText(p))) {
         case DIR_INCLUDE:
         case DIR_DEFINE:
         case DIR_ERROR:
@@ -100,70 +96,70 @@ void skipFalseBranch(const SourcePos& at, bool stopAtElse) {
         case DIR_IF: ++depth; break;
         case DIR_ELSE:
           if (stopAtElse && depth == 1) {
-            nextToken();
-            skippingText = savedSkipping;
+            nextToken(p.src);
+            p.src.skippingText = savedSkipping;
             return;
           }
           break;
         case DIR_ENDIF:
           if (--depth == 0) {
-            --conditionalDepth;
-            nextToken();
-            skippingText = savedSkipping;
+            --p.conditionalDepth;
+            nextToken(p.src);
+            p.src.skippingText = savedSkipping;
             return;
           }
           break;
-        default: reportAtToken(diag, DIAG_UNKNOWN_DIRECTIVE, {tok.text}); break;
+        default: reportAtToken(p.diag, DIAG_UNKNOWN_DIRECTIVE, {p.tok.text}); break;
       }
       // The name itself is passed over as an ordinary token below.
-    } else if (tok.code == TK_EOF) {
-      reportEofInside("'#if'", at.line, at.column);
-      skippingText = savedSkipping;
+    } else if (p.tok.code == TK_EOF) {
+      reportEofInside(p.src, "'#if'", at.line, at.column);
+      p.src.skippingText = savedSkipping;
       return;
     } else {
-      nextToken();
+      nextToken(p.src);
     }
   }
 }
 
 // The branch after #ifdef, #ifndef, #ifexist or #ifnexist, with the name or file name as
 // the current token: a true condition consumes it and opens the branch.
-void enterBranch(bool condition, const SourcePos& at) {
-  bool savedReports = reportLexErrors;
-  reportLexErrors = false;
+void enterBranch(Parser& p, bool condition, const SourcePos& at) {
+  bool savedReports = p.src.reportLexErrors;
+  p.src.reportLexErrors = false;
   if (condition) {
-    nextToken();
-    ++conditionalDepth;
+    nextToken(p.src);
+    ++p.conditionalDepth;
   } else {
-    skipFalseBranch(at, true);
+    skipFalseBranch(p, at, true);
   }
-  reportLexErrors = savedReports;
+  p.src.reportLexErrors = savedReports;
 }
 
 // if-directive -> "#if" constant-expression
 // The word defined is an operator only inside the condition, and no lexical error is
 // reported while it is read (an unknown _NAME_ counts as 0).
-void compileIfDirective(const SourcePos& at) {
-  bool savedReports = reportLexErrors;
-  reportLexErrors = false;
-  addDefinedKeyword();
-  nextToken();
-  int32_t value = compileConstantInt();
-  removeDefinedKeyword();
-  if (value != 0) ++conditionalDepth;
-  else skipFalseBranch(at, true);
-  reportLexErrors = savedReports;
+void compileIfDirective(Parser& p, const SourcePos& at) {
+  bool savedReports = p.src.reportLexErrors;
+  p.src.reportLexErrors = false;
+  addDefinedKeyword(p.src);
+  nextToken(p.src);
+  int32_t value = compileConstantInt(p);
+  removeDefinedKeyword(p.src);
+  if (value != 0) ++p.conditionalDepth;
+  else skipFalseBranch(p, at, true);
+  p.src.reportLexErrors = savedReports;
 }
 
 // ifdef-directive -> "#ifdef" name | "#ifdef" register "." member
-bool nameIsDeclared() { return lookupCurrent(true) != nullptr; }
+bool nameIsDeclared(Parser& p) { return lookupCurrent(p.syms, true) != nullptr; }
 
 // ifexist-directive -> "#ifexist" file-name
 // The file name's last token ("]" of the bracket form) stays current.
-bool fileNameExists() {
+bool fileNameExists(Parser& p) {
   std::string name;
-  parseFileName(name, true);
-  return fileExists(files, name);
+  parseFileName(p, name, true);
+  return fileExists(p.files, name);
 }
 
 // ---- Other directives --------------------------------------------------------------------
@@ -171,90 +167,90 @@ bool fileNameExists() {
 // include-directive -> "#include" file-name
 // The included file is read from its first token on; when it ends, reading goes on right
 // after the file name, so the token after a bracket form's "]" is not lost.
-void includeFile() {
-  nextToken();
-  SourcePos namePos = tokenPos();
+void includeFile(Parser& p) {
+  nextToken(p.src);
+  SourcePos namePos = tokenPos(p);
   std::string name;
-  parseFileName(name, true);
-  openSource(name, namePos.file, namePos.line, namePos.column);
-  nextToken();
+  parseFileName(p, name, true);
+  openSource(p.src, name, namePos.file, namePos.line, namePos.column);
+  nextToken(p.src);
 }
 
 // warning-directive -> "#warning" warning-name constant-expression
-void compileWarningDirective() {
-  nextToken();
-  int index = warningIndexOfName(currentText());
+void compileWarningDirective(Parser& p) {
+  nextToken(p.src);
+  int index = warningIndexOfName(currentText(p));
   if (index == 0) {
-    reportAtToken(diag, DIAG_UNKNOWN_WARNING, {tok.text});
+    reportAtToken(p.diag, DIAG_UNKNOWN_WARNING, {p.tok.text});
     return;
   }
-  nextToken();
-  diag.warningDisabled[index] = compileConstantInt() == 0;
+  nextToken(p.src);
+  p.diag.warningDisabled[index] = compileConstantInt(p) == 0;
 }
 
 // error-, warn- and message-directive -> "#error" text | "#warn" text | "#message" text
-void reportDirectiveText(DiagId id) {
-  nextToken();
-  reportAtToken(diag, id, {tok.text});
-  nextToken();
+void reportDirectiveText(Parser& p, DiagId id) {
+  nextToken(p.src);
+  reportAtToken(p.diag, id, {p.tok.text});
+  nextToken(p.src);
 }
 
 }  // namespace
 
 // directive -> "#" name ...  (no blank between "#" and the name)
-void handleDirective() {
-  SourcePos at = tokenPos();
-  collectWord(IDENT_MAX_CHARS);
-  Directive directive = findDirective(currentText());
+void handleDirective(Parser& p) {
+  SourcePos at = tokenPos(p);
+  collectWord(p.src, IDENT_MAX_CHARS);
+  Directive directive = findDirective(currentText(p));
   switch (directive) {
-    case DIR_INCLUDE: includeFile(); return;
+    case DIR_INCLUDE: includeFile(p); return;
     case DIR_DEFINE:
-      nextToken();
-      compileConstantDecl(true);
+      nextToken(p.src);
+      compileConstantDecl(p, true);
       return;
     case DIR_IFDEF:
     case DIR_IFNDEF:
-      nextToken();
-      enterBranch(nameIsDeclared() == (directive == DIR_IFDEF), at);
+      nextToken(p.src);
+      enterBranch(p, nameIsDeclared(p) == (directive == DIR_IFDEF), at);
       return;
     case DIR_IFEXIST:
     case DIR_IFNEXIST:
-      nextToken();
-      enterBranch(fileNameExists() == (directive == DIR_IFEXIST), at);
+      nextToken(p.src);
+      enterBranch(p, fileNameExists(p) == (directive == DIR_IFEXIST), at);
       return;
-    case DIR_IF: compileIfDirective(at); return;
+    case DIR_IF: compileIfDirective(p, at); return;
     case DIR_ELSE:
-      skipFalseBranch(at, false);
-      if (conditionalDepth <= 0) reportAtPos(DIAG_NO_IF_DIRECTIVE, at);
-      else --conditionalDepth;
+      skipFalseBranch(p, at, false);
+      if (p.conditionalDepth <= 0) reportAtPos(p, DIAG_NO_IF_DIRECTIVE, at);
+      else --p.conditionalDepth;
       return;
     case DIR_ENDIF:
-      if (conditionalDepth <= 0) {
-        reportAtPos(DIAG_UNMATCHED_IF, at);
+      if (p.conditionalDepth <= 0) {
+        reportAtPos(p, DIAG_UNMATCHED_IF, at);
         return;
       }
-      --conditionalDepth;
-      nextToken();
+      --p.conditionalDepth;
+      nextToken(p.src);
       return;
-    case DIR_ERROR: reportDirectiveText(DIAG_ERROR_DIRECTIVE); return;
-    case DIR_WARNING: compileWarningDirective(); return;
-    case DIR_WARN: reportDirectiveText(DIAG_WARN_DIRECTIVE); return;
-    case DIR_MESSAGE: reportDirectiveText(DIAG_MESSAGE_DIRECTIVE); return;
+    case DIR_ERROR: reportDirectiveText(p, DIAG_ERROR_DIRECTIVE); return;
+    case DIR_WARNING: compileWarningDirective(p); return;
+    case DIR_WARN: reportDirectiveText(p, DIAG_WARN_DIRECTIVE); return;
+    case DIR_MESSAGE: reportDirectiveText(p, DIAG_MESSAGE_DIRECTIVE); return;
     default:
       // The name stays the current token; the parser meets it next.
-      reportAtPos(DIAG_UNKNOWN_DIRECTIVE_NOTE, at, {tok.text});
+      reportAtPos(p, DIAG_UNKNOWN_DIRECTIVE_NOTE, at, {p.tok.text});
       return;
   }
 }
 
-void checkConditionalsClosed() {
-  if (conditionalDepth != 0) reportAtToken(diag, DIAG_UNMATCHED_IF);
+void checkConditionalsClosed(Parser& p) {
+  if (p.conditionalDepth != 0) reportAtToken(p.diag, DIAG_UNMATCHED_IF);
 }
 
 // -dName[=Value]: an integer constant in the global table, declared before the source is
 // read. Without "=" the value is 1; a value that is not a complete number is reported and
 // the part converted counts.
-void defineFromCommandLine(const std::string& text) {
+void defineFromCommandLine(Parser& p, const std::string& text) {
   size_t equals = text.find('=');
   std::string name = text.substr(0, equals);
   if (name.size() > DEFINE_NAME_MAX_CHARS) name.resize(DEFINE_NAME_MAX_CHARS);
@@ -263,10 +259,10 @@ void defineFromCommandLine(const std::string& text) {
     std::string_view number = std::string_view(text).substr(equals + 1);
     int consumed = 0;
     value = parseNumber(number, 0, 0, &consumed);
-    if (size_t(consumed) != number.size()) reportInFile(diag, DIAG_INVALID_NUMBER);
+    if (size_t(consumed) != number.size()) reportInFile(p.diag, DIAG_INVALID_NUMBER);
   }
   bool existed = false;
-  Symbol* symbol = declareSymbol(name, globalTable, DECLARE_GLOBAL, -1, -1, -1, &existed);
+  Symbol* symbol = declareSymbol(p.syms, name, p.syms.globalTable, DECLARE_GLOBAL, -1, -1, -1, &existed);
   if (existed) return;
   symbol->kind = SK_DATA;
   symbol->type = T_INT;

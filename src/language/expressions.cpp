@@ -8,8 +8,6 @@
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
 
-TempState temps;
-
 namespace {
 
 struct OperatorRow {
@@ -65,23 +63,18 @@ static_assert(operatorRowsInOrder(), "every operator row sits at the index of it
 
 constexpr int32_t TEMP_STRING_MAX = 255;
 
-// The temporary values before each allocation of the current statement that may still be
-// released, the latest last. A release undoes the latest allocation, so an operand folded
-// inside another one gives its temporary back before the outer operand does.
-std::vector<TempState> tempSnapshots;
-
 bool isBinaryOperator(int code) { return code > 0 && code <= TK_COMMA && OPERATORS[code].binary; }
 
 // Constant folding of a numeric binary operator; a division by zero is reported at the
 // divisor.
-int32_t fold(int opToken, int32_t a, int32_t b, const SourcePos& divisorPos) {
+int32_t fold(Parser& p, int opToken, int32_t a, int32_t b, const SourcePos& divisorPos) {
   uint32_t ua = uint32_t(a), ub = uint32_t(b);
   switch (opToken) {
     case TK_STAR: return int32_t(ua * ub);
     case TK_SLASH:
     case KW_MOD:
       if (b == 0) {
-        reportAtPos(DIAG_DIVIDE_BY_ZERO, divisorPos);
+        reportAtPos(p, DIAG_DIVIDE_BY_ZERO, divisorPos);
         return 0;
       }
       if (a == INT32_MIN && b == -1) return opToken == TK_SLASH ? INT32_MIN : 0;
@@ -106,7 +99,7 @@ int32_t fold(int opToken, int32_t a, int32_t b, const SourcePos& divisorPos) {
     case TK_BAR: return int32_t(ua | ub);
     case KW_AND: return a != 0 && b != 0;
     case KW_OR: return a != 0 || b != 0;
-    default: reportInternal(diag, DIAG_INVALID_CONSTANT_OPERATOR); return 0;
+    default: reportInternal(p.diag, DIAG_INVALID_CONSTANT_OPERATOR); return 0;
   }
 }
 
@@ -133,40 +126,40 @@ int32_t truthOfComparison(int opToken, int c) {
   }
 }
 
-void compileBinary(Operand& left);
+void compileBinary(Parser& p, Operand& left);
 
 // The right operand of a numeric operator: one factor, then every tighter operator.
-void compileRightOperand(Operand& right, int level) {
-  compileFactor(right);
-  while (isBinaryOperator(tok.code) && OPERATORS[tok.code].level < level) compileBinary(right);
+void compileRightOperand(Parser& p, Operand& right, int level) {
+  compileFactor(p, right);
+  while (isBinaryOperator(p.tok.code) && OPERATORS[p.tok.code].level < level) compileBinary(p, right);
 }
 
-void compileNumericBinary(Operand& left, int opToken) {
+void compileNumericBinary(Parser& p, Operand& left, int opToken) {
   const OperatorRow& row = OPERATORS[opToken];
   bool logical = opToken == KW_AND || opToken == KW_OR;
-  SourcePos opPos = tokenPos();
-  int32_t operatorPos = codeBuffer.codePos;
+  SourcePos opPos = tokenPos(p);
+  int32_t operatorPos = p.code.codePos;
   int32_t leftType = left.type;
   int32_t join = 0;
   if (logical) {
-    join = emitJump(opToken == KW_AND ? OP_JZ : OP_JNZ, -1, false);
+    join = emitJump(p.code, opToken == KW_AND ? OP_JZ : OP_JNZ, -1, false);
   } else {
-    toTruth(left);
-    emitPush();
+    toTruth(p, left);
+    emitPush(p.code);
   }
-  nextToken();
-  SourcePos rightPos = tokenPos();
+  nextToken(p.src);
+  SourcePos rightPos = tokenPos(p);
   Operand right;
-  compileRightOperand(right, row.level);
-  if (!isNumericType(right.type)) reportAtPos(DIAG_TYPE_MISMATCH, rightPos);
+  compileRightOperand(p, right, row.level);
+  if (!isNumericType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
 
   if (left.isConst && right.isConst) {
-    if (logical) dropLastFixup();
+    if (logical) dropLastFixup(p.code);
     int32_t result = 0;
-    if (opToken == TK_EQUAL) reportInternal(diag, DIAG_INVALID_CONSTANT_OPERATOR);
-    else result = fold(opToken, left.value, right.value, rightPos);
-    truncateCode(left.codeStart);
-    emitIntLiteral(result);
+    if (opToken == TK_EQUAL) reportInternal(p.diag, DIAG_INVALID_CONSTANT_OPERATOR);
+    else result = fold(p, opToken, left.value, right.value, rightPos);
+    truncateCode(p.code, left.codeStart);
+    emitIntLiteral(p.code, result);
     left.type = row.truth ? T_BOOL : T_INT;
     left.value = result;
     left.needsTruth = 0;
@@ -177,65 +170,65 @@ void compileNumericBinary(Operand& left, int opToken) {
   left.type = row.truth ? T_BOOL : T_INT;
   left.isConst = 0;
   left.length = 4;
-  if (!logical) toTruth(right);
+  if (!logical) toTruth(p, right);
   switch (opToken) {
     case TK_PLUS:
-    case TK_MINUS: emitAddSub(opToken == TK_PLUS); break;
+    case TK_MINUS: emitAddSub(p.code, opToken == TK_PLUS); break;
     case TK_NE:
       if (right.isConst && right.value == 0) {
-        truncateCode(operatorPos);
+        truncateCode(p.code, operatorPos);
         left.type = leftType;
       } else {
-        emitOp(OP_NE);
+        emitOp(p.code, OP_NE);
       }
       break;
     case TK_EQEQ:
       if (right.isConst && right.value == 0) {
-        truncateCode(operatorPos);
-        emitOp(OP_NOT);
+        truncateCode(p.code, operatorPos);
+        emitOp(p.code, OP_NOT);
         left.type = leftType;
       } else {
-        emitOp(OP_EQ);
+        emitOp(p.code, OP_EQ);
       }
       break;
     case KW_AND:
     case KW_OR:
       left.type = ((leftType & T_BASE_MASK) == T_INT || (right.type & T_BASE_MASK) == T_INT) ? T_INT : T_BOOL;
-      resolveChain(jumpTable(), join, codeBuffer.codePos);
+      resolveChain(jumpTable(p.code), join, p.code.codePos);
       // The join is reachable by a jump: no peephole rule may look across it.
-      codeBuffer.lastOpPos = -1;
+      p.code.lastOpPos = -1;
       break;
-    case TK_EQUAL: reportAtPos(DIAG_INVALID_OPERATION, opPos); break;
-    default: emitOp(row.intOp); break;
+    case TK_EQUAL: reportAtPos(p, DIAG_INVALID_OPERATION, opPos); break;
+    default: emitOp(p.code, row.intOp); break;
   }
 }
 
-void compileConcatenation(Operand& left) {
-  while (tok.code == TK_PLUS) {
-    emitPush();
+void compileConcatenation(Parser& p, Operand& left) {
+  while (p.tok.code == TK_PLUS) {
+    emitPush(p.code);
     bool allocated = false;
-    if (!temps.tempInUse) {
-      allocTemp(TEMP_STRING_MAX);
-      emitOp(OP_SWAP);
-      emitStoreString(left.type, TEMP_STRING_MAX);
-      emitPush();
+    if (!p.temps.tempInUse) {
+      allocTemp(p, TEMP_STRING_MAX);
+      emitOp(p.code, OP_SWAP);
+      emitStoreString(p.code, left.type, TEMP_STRING_MAX);
+      emitPush(p.code);
       allocated = true;
     }
-    nextToken();
-    SourcePos rightPos = tokenPos();
+    nextToken(p.src);
+    SourcePos rightPos = tokenPos(p);
     Operand right;
-    compileFactor(right);
-    if (!isStringType(right.type)) reportAtPos(DIAG_TYPE_MISMATCH, rightPos);
+    compileFactor(p, right);
+    if (!isStringType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
     if (left.isConst && right.isConst) {
-      if (allocated) releaseTemp();
+      if (allocated) releaseTemp(p);
       std::string joined = constantText(left) + constantText(right);
-      truncateCode(left.codeStart);
-      emitStringLiteral(joined);
+      truncateCode(p.code, left.codeStart);
+      emitStringLiteral(p.code, joined);
       left.text = joined;
       left.length = int32_t(joined.size());
       left.value = 0;
     } else {
-      emitAppendString(right.type);
+      emitAppendString(p.code, right.type);
       left.isConst = 0;
       left.text.clear();
       left.length = TEMP_STRING_MAX;
@@ -244,37 +237,37 @@ void compileConcatenation(Operand& left) {
   }
 }
 
-void compileStringComparison(Operand& left, int opToken) {
+void compileStringComparison(Parser& p, Operand& left, int opToken) {
   const OperatorRow& row = OPERATORS[opToken];
-  emitPush();
-  nextToken();
-  SourcePos rightPos = tokenPos();
+  emitPush(p.code);
+  nextToken(p.src);
+  SourcePos rightPos = tokenPos(p);
   Operand right;
-  compileFactor(right);
-  if (!isStringType(right.type)) reportAtPos(DIAG_TYPE_MISMATCH, rightPos);
+  compileFactor(p, right);
+  if (!isStringType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
   if (left.isConst && right.isConst) {
     int32_t truth = truthOfComparison(opToken, compareTexts(constantText(left), constantText(right)));
-    truncateCode(left.codeStart);
-    emitIntLiteral(truth);
+    truncateCode(p.code, left.codeStart);
+    emitIntLiteral(p.code, truth);
     left.value = truth;
   } else if (isCharType(left.type) && isCharType(right.type)) {
-    emitOp(row.intOp);
+    emitOp(p.code, row.intOp);
   } else {
-    if (isCharType(right.type)) charToString(right, true);
+    if (isCharType(right.type)) charToString(p, right, true);
     if (isCharType(left.type)) {
-      emitOp(OP_SWAP);
+      emitOp(p.code, OP_SWAP);
       if (left.isConst) {
-        emitStringLiteral(std::string(1, char(left.value)));
+        emitStringLiteral(p.code, std::string(1, char(left.value)));
       } else {
         // A character known only at run time becomes a one-character temporary string.
-        emitPush();
-        allocTemp(1);
-        emitOp(OP_SWAP);
-        emitStoreString(T_CHAR, 1);
+        emitPush(p.code);
+        allocTemp(p, 1);
+        emitOp(p.code, OP_SWAP);
+        emitStoreString(p.code, T_CHAR, 1);
       }
-      emitOp(OP_SWAP);
+      emitOp(p.code, OP_SWAP);
     }
-    emitOp(row.strOp);
+    emitOp(p.code, row.strOp);
   }
   left.type = T_BOOL;
   left.isConst = 0;
@@ -284,10 +277,10 @@ void compileStringComparison(Operand& left, int opToken) {
 }
 
 // Compiles one binary operation; the current token is the operator, `left` is compiled.
-void compileBinary(Operand& left) {
-  int opToken = tok.code;
+void compileBinary(Parser& p, Operand& left) {
+  int opToken = p.tok.code;
   if (opToken == KW_IN) {
-    compileIn(left);
+    compileIn(p, left);
     left.type = T_BOOL;
     left.isConst = 0;
     left.needsTruth = 0;
@@ -296,26 +289,26 @@ void compileBinary(Operand& left) {
     return;
   }
   if (isNumericType(left.type)) {
-    compileNumericBinary(left, opToken);
+    compileNumericBinary(p, left, opToken);
     return;
   }
-  if (!isStringType(left.type)) reportAtToken(diag, DIAG_TYPE_MISMATCH);
+  if (!isStringType(left.type)) reportAtToken(p.diag, DIAG_TYPE_MISMATCH);
   if (opToken == TK_PLUS) {
-    compileConcatenation(left);
+    compileConcatenation(p, left);
   } else if (OPERATORS[opToken].strOp) {
-    compileStringComparison(left, opToken);
+    compileStringComparison(p, left, opToken);
   } else {
-    reportAtToken(diag, DIAG_TYPE_MISMATCH);
-    nextToken();
+    reportAtToken(p.diag, DIAG_TYPE_MISMATCH);
+    nextToken(p.src);
   }
 }
 
-void compileUnary(Operand& op) {
-  int opToken = tok.code;
-  SourcePos opPos = tokenPos();
-  nextToken();
-  compileFactor(op);
-  if (!isNumericType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, opPos);
+void compileUnary(Parser& p, Operand& op) {
+  int opToken = p.tok.code;
+  SourcePos opPos = tokenPos(p);
+  nextToken(p.src);
+  compileFactor(p, op);
+  if (!isNumericType(op.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, opPos);
   if (op.isConst) {
     int32_t v = op.value;
     switch (opToken) {
@@ -333,322 +326,318 @@ void compileUnary(Operand& op) {
         break;
       default: op.type = T_INT; break;
     }
-    truncateCode(op.codeStart);
-    emitIntLiteral(v);
+    truncateCode(p.code, op.codeStart);
+    emitIntLiteral(p.code, v);
     op.value = v;
     op.needsTruth = 0;
     return;
   }
-  toTruth(op);
+  toTruth(p, op);
   switch (opToken) {
     case TK_TILDE:
-      emitUnary(OP_BITNOT);
+      emitUnary(p.code, OP_BITNOT);
       op.type = T_INT;
       break;
     case TK_MINUS:
-      emitUnary(OP_NEG);
+      emitUnary(p.code, OP_NEG);
       op.type = T_INT;
       break;
-    case KW_NOT: emitOp(OP_NOT); break;
+    case KW_NOT: emitOp(p.code, OP_NOT); break;
     default: op.type = T_INT; break;
   }
 }
 
-void compileStringLiteral(Operand& op) {
-  std::string text = tokenText();
-  if (compileContext >= CTX_PROC && text.size() == 1) {
+void compileStringLiteral(Parser& p, Operand& op) {
+  std::string text = tokenText(p.src);
+  if (p.code.compileContext >= CTX_PROC && text.size() == 1) {
     op.type = T_CHAR;
     op.value = (unsigned char)text[0];
     op.length = 1;
-    emitIntLiteral(op.value);
+    emitIntLiteral(p.code, op.value);
   } else {
     op.type = T_STR;
     op.text = text;
     op.length = int32_t(text.size());
-    emitStringLiteral(text);
+    emitStringLiteral(p.code, text);
   }
-  nextToken();
+  nextToken(p.src);
 }
 
-void compileKeyLiteral(Operand& op) {
-  readKeyText();
+void compileKeyLiteral(Parser& p, Operand& op) {
+  readKeyText(p.src);
   uint16_t code = 0xFFFF;
-  keyTextToCode(std::string(tok.text, size_t(tok.length)), code);
-  nextToken();
+  keyTextToCode(p, std::string(p.tok.text, size_t(p.tok.length)), code);
+  nextToken(p.src);
   op.type = T_INT;
   op.value = code;
   op.length = 4;
-  emitIntLiteral(op.value);
+  emitIntLiteral(p.code, op.value);
 }
 
-void compileConfigOperand(Operand& op) {
-  bool isString = tok.code == KW_CFGSTR;
-  nextToken();
-  expectLParen();
-  const ConfigVariable* var = findConfigVariable();
+void compileConfigOperand(Parser& p, Operand& op) {
+  bool isString = p.tok.code == KW_CFGSTR;
+  nextToken(p.src);
+  expectLParen(p);
+  const ConfigVariable* var = findConfigVariable(p);
   int32_t value = 0;
   if (var) {
-    value = isString ? configStringNumber(var) : slotNumber(var);
-    nextToken();
+    value = isString ? configStringNumber(p, var) : slotNumber(var);
+    nextToken(p.src);
   }
-  expectRParen();
+  expectRParen(p);
   op.type = T_INT;
   op.value = value;
   op.length = 4;
-  emitIntLiteral(value);
+  emitIntLiteral(p.code, value);
 }
 
 }  // namespace
 
-SourcePos tokenPos() { return SourcePos{tok.startFile, tok.startLine, tok.startColumn}; }
+SourcePos tokenPos(Parser& p) { return SourcePos{p.tok.startFile, p.tok.startLine, p.tok.startColumn}; }
 
-void reportAtPos(DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args) {
-  reportAt(diag, id, pos.file, pos.line, pos.column, args);
+void reportAtPos(Parser& p, DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args) {
+  reportAt(p.diag, id, pos.file, pos.line, pos.column, args);
 }
 
-namespace {
-int nesting = 0;
-}  // namespace
-
-NestingGuard::NestingGuard() {
-  if (++nesting > NESTING_MAX) reportInternal(diag, DIAG_NESTING_TOO_DEEP);
+NestingGuard::NestingGuard(Parser& p) : p(p) {
+  if (++p.nesting > NESTING_MAX) reportInternal(p.diag, DIAG_NESTING_TOO_DEEP);
 }
-NestingGuard::~NestingGuard() { --nesting; }
+NestingGuard::~NestingGuard() { --p.nesting; }
 
-void compileFactor(Operand& op) {
-  NestingGuard guard;
+void compileFactor(Parser& p, Operand& op) {
+  NestingGuard guard(p);
   op = Operand();
-  op.codeStart = codeBuffer.codePos;
+  op.codeStart = p.code.codePos;
   op.isConst = 1;
-  switch (tok.code) {
+  switch (p.tok.code) {
     case TK_TILDE:
     case KW_NOT:
     case TK_MINUS:
-    case TK_PLUS: compileUnary(op); return;
-    case TK_IDENT: compileIdentifierOperand(op); return;
+    case TK_PLUS: compileUnary(p, op); return;
+    case TK_IDENT: compileIdentifierOperand(p, op); return;
     case TK_LPAREN:
-      nextToken();
-      compileExpression(op);
-      expectRParen();
+      nextToken(p.src);
+      compileExpression(p, op);
+      expectRParen(p);
       return;
     case TK_LT:
     case TK_LE:
-    case TK_KEY: compileKeyLiteral(op); return;
+    case TK_KEY: compileKeyLiteral(p, op); return;
     case TK_NUMBER:
-      op.value = tok.value;
-      op.type = (tok.value == 0 || tok.value == 1) ? T_BOOL : T_INT;
+      op.value = p.tok.value;
+      op.type = (p.tok.value == 0 || p.tok.value == 1) ? T_BOOL : T_INT;
       op.length = 4;
-      emitIntLiteral(op.value);
-      nextToken();
+      emitIntLiteral(p.code, op.value);
+      nextToken(p.src);
       return;
-    case TK_STRING: compileStringLiteral(op); return;
+    case TK_STRING: compileStringLiteral(p, op); return;
     case KW_IIF:
-      op.type = compileIif();
+      op.type = compileIif(p);
       op.isConst = 0;
       op.length = isStringType(op.type) ? TEMP_STRING_MAX : 4;
       return;
     case KW_CFGINT:
     case KW_CFGSTR:
-      if (internalSource) {
-        compileConfigOperand(op);
+      if (p.src.internalSource) {
+        compileConfigOperand(p, op);
         return;
       }
       break;
     default:
-      if (isBuiltinFunctionToken(tok.code)) {
-        compileBuiltinFunction(op);
+      if (isBuiltinFunctionToken(p.tok.code)) {
+        compileBuiltinFunction(p, op);
         return;
       }
       break;
   }
   // The value is 0 and the type stays 0, so whoever needs a value of a class reports it too.
-  reportAtToken(diag, DIAG_UNKNOWN_OPERAND, {tokenText()});
+  reportAtToken(p.diag, DIAG_UNKNOWN_OPERAND, {tokenText(p.src)});
   op.value = 0;
 }
 
-int32_t compileExpression(Operand& op) {
-  bool savedInUse = temps.tempInUse;
-  temps.tempInUse = false;
-  compileFactor(op);
-  while (isBinaryOperator(tok.code)) compileBinary(op);
-  temps.tempInUse = savedInUse;
+int32_t compileExpression(Parser& p, Operand& op) {
+  bool savedInUse = p.temps.tempInUse;
+  p.temps.tempInUse = false;
+  compileFactor(p, op);
+  while (isBinaryOperator(p.tok.code)) compileBinary(p, op);
+  p.temps.tempInUse = savedInUse;
   return op.type;
 }
 
-void continueExpression(Operand& op, int operatorToken) {
-  bool savedInUse = temps.tempInUse;
-  temps.tempInUse = false;
-  tok.code = operatorToken;
-  while (isBinaryOperator(tok.code)) compileBinary(op);
-  temps.tempInUse = savedInUse;
+void continueExpression(Parser& p, Operand& op, int operatorToken) {
+  bool savedInUse = p.temps.tempInUse;
+  p.temps.tempInUse = false;
+  p.tok.code = operatorToken;
+  while (isBinaryOperator(p.tok.code)) compileBinary(p, op);
+  p.temps.tempInUse = savedInUse;
 }
 
-int32_t compileNumeric(Operand& op) {
-  SourcePos start = tokenPos();
-  compileExpression(op);
-  if (!isNumericType(op.type)) reportAtPos(DIAG_NUMERIC_EXPECTED, start);
+int32_t compileNumeric(Parser& p, Operand& op) {
+  SourcePos start = tokenPos(p);
+  compileExpression(p, op);
+  if (!isNumericType(op.type)) reportAtPos(p, DIAG_NUMERIC_EXPECTED, start);
   return op.type;
 }
 
-int32_t compileConstantInt() {
-  SourcePos start = tokenPos();
-  int32_t codeStart = codeBuffer.codePos;
+int32_t compileConstantInt(Parser& p) {
+  SourcePos start = tokenPos(p);
+  int32_t codeStart = p.code.codePos;
   Operand op;
-  compileNumeric(op);
-  if (!op.isConst) reportAtPos(DIAG_CONSTANT_EXPECTED, start);
-  truncateCode(codeStart);
+  compileNumeric(p, op);
+  if (!op.isConst) reportAtPos(p, DIAG_CONSTANT_EXPECTED, start);
+  truncateCode(p.code, codeStart);
   return op.value;
 }
 
-void compileStringOrNumeric(Operand& op) {
-  SourcePos start = tokenPos();
-  compileExpression(op);
-  if (isCharType(op.type)) charToString(op, true);
-  else if (!isNumericType(op.type) && !isStringType(op.type)) reportAtPos(DIAG_STRING_OR_NUMERIC, start);
+void compileStringOrNumeric(Parser& p, Operand& op) {
+  SourcePos start = tokenPos(p);
+  compileExpression(p, op);
+  if (isCharType(op.type)) charToString(p, op, true);
+  else if (!isNumericType(op.type) && !isStringType(op.type)) reportAtPos(p, DIAG_STRING_OR_NUMERIC, start);
 }
 
-int32_t compileString(Operand& op) {
-  SourcePos start = tokenPos();
-  compileExpression(op);
-  if (!isStringType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, start);
-  else if (isCharType(op.type)) charToString(op, true);
+int32_t compileString(Parser& p, Operand& op) {
+  SourcePos start = tokenPos(p);
+  compileExpression(p, op);
+  if (!isStringType(op.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, start);
+  else if (isCharType(op.type)) charToString(p, op, true);
   return op.length;
 }
 
-int32_t compileConstantString(Operand& op) {
-  SourcePos start = tokenPos();
-  int32_t length = compileString(op);
-  if (!op.isConst) reportAtPos(DIAG_CONSTANT_STRING, start);
+int32_t compileConstantString(Parser& p, Operand& op) {
+  SourcePos start = tokenPos(p);
+  int32_t length = compileString(p, op);
+  if (!op.isConst) reportAtPos(p, DIAG_CONSTANT_STRING, start);
   return length;
 }
 
-std::string compileConstantStringValue() {
+std::string compileConstantStringValue(Parser& p) {
   Operand op;
-  compileConstantString(op);
+  compileConstantString(p, op);
   return op.text;
 }
 
-int32_t compileStringValue() {
+int32_t compileStringValue(Parser& p) {
   Operand op;
-  return compileString(op);
+  return compileString(p, op);
 }
 
-void compileChar(Operand& op) {
-  SourcePos start = tokenPos();
-  compileExpression(op);
-  if (!isStringType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, start);
-  else if (isStrType(op.type)) stringToChar(op, true);
+void compileChar(Parser& p, Operand& op) {
+  SourcePos start = tokenPos(p);
+  compileExpression(p, op);
+  if (!isStringType(op.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, start);
+  else if (isStrType(op.type)) stringToChar(p, op, true);
 }
 
-int32_t compileParenthesized(Operand& op, int* line, int* column, int* file) {
-  expectLParen();
-  if (line) *line = tok.startLine;
-  if (column) *column = tok.startColumn;
-  if (file) *file = tok.startFile;
-  compileExpression(op);
-  expectRParen();
+int32_t compileParenthesized(Parser& p, Operand& op, int* line, int* column, int* file) {
+  expectLParen(p);
+  if (line) *line = p.tok.startLine;
+  if (column) *column = p.tok.startColumn;
+  if (file) *file = p.tok.startFile;
+  compileExpression(p, op);
+  expectRParen(p);
   return op.type;
 }
 
-std::string readConstantString(int32_t maxLength) {
-  int32_t codeStart = codeBuffer.codePos;
+std::string readConstantString(Parser& p, int32_t maxLength) {
+  int32_t codeStart = p.code.codePos;
   Operand op;
-  SourcePos start = tokenPos();
-  compileConstantString(op);
+  SourcePos start = tokenPos(p);
+  compileConstantString(p, op);
   std::string text = op.text;
   if (int32_t(text.size()) >= maxLength) {
-    reportAtPos(DIAG_INVALID_STRING_LENGTH, start);
+    reportAtPos(p, DIAG_INVALID_STRING_LENGTH, start);
     text.resize(size_t(std::max(maxLength - 1, 0)));
   }
-  truncateCode(codeStart);
+  truncateCode(p.code, codeStart);
   return text;
 }
 
-int32_t readStringLength() {
-  SourcePos start = tokenPos();
-  int32_t n = compileConstantInt();
-  if (n < 0 || n > 255) reportAtPos(DIAG_INVALID_STRING_LENGTH, start);
+int32_t readStringLength(Parser& p) {
+  SourcePos start = tokenPos(p);
+  int32_t n = compileConstantInt(p);
+  if (n < 0 || n > 255) reportAtPos(p, DIAG_INVALID_STRING_LENGTH, start);
   return n;
 }
 
-void toTruth(Operand& op) {
+void toTruth(Parser& p, Operand& op) {
   if (op.needsTruth && (op.type & T_BASE_MASK) == T_INT) {
-    emitOp(OP_TOBOOL);
+    emitOp(p.code, OP_TOBOOL);
     op.needsTruth = 0;
     op.type = T_BOOL;
   }
 }
 
-void charToString(Operand& op, bool emit) {
+void charToString(Parser& p, Operand& op, bool emit) {
   if (!isCharType(op.type)) return;
   op.type = T_STR;
   op.length = 1;
   if (op.isConst) {
     op.text = std::string(1, char(op.value));
     if (emit) {
-      truncateCode(op.codeStart);
-      emitStringLiteral(op.text);
+      truncateCode(p.code, op.codeStart);
+      emitStringLiteral(p.code, op.text);
     }
   } else if (emit) {
-    emitPush();
-    allocTemp(1);
-    emitOp(OP_SWAP);
-    emitStoreString(T_CHAR, 1);
+    emitPush(p.code);
+    allocTemp(p, 1);
+    emitOp(p.code, OP_SWAP);
+    emitStoreString(p.code, T_CHAR, 1);
   }
 }
 
-void stringToChar(Operand& op, bool emit) {
+void stringToChar(Parser& p, Operand& op, bool emit) {
   if (!isStrType(op.type)) return;
   if (op.isConst) {
     op.value = op.text.empty() ? 0 : (unsigned char)op.text[0];
     op.text.clear();
     op.length = 1;
     if (emit) {
-      truncateCode(op.codeStart);
-      emitIntLiteral(op.value);
+      truncateCode(p.code, op.codeStart);
+      emitIntLiteral(p.code, op.value);
     }
   } else if (emit) {
-    emitOp(OP_INC);
-    emitOp(OP_INC);
-    emitOp(OP_LDCHAR);
+    emitOp(p.code, OP_INC);
+    emitOp(p.code, OP_INC);
+    emitOp(p.code, OP_LDCHAR);
   }
   op.type = T_CHAR;
 }
 
 // ---- Temporaries -------------------------------------------------------------------
 
-void allocTemp(int32_t n) {
-  tempSnapshots.push_back(temps);
-  temps.tempTop += n + 2;
-  temps.maxTemp = std::max(temps.maxTemp, temps.tempTop);
-  temps.lastTemp = -(unit.localBytes + temps.tempTop);
-  emitInstruction(OP_LDLADDR, temps.lastTemp);
-  temps.tempInUse = true;
+void allocTemp(Parser& p, int32_t n) {
+  p.tempSnapshots.push_back(p.temps);
+  p.temps.tempTop += n + 2;
+  p.temps.maxTemp = std::max(p.temps.maxTemp, p.temps.tempTop);
+  p.temps.lastTemp = -(p.unit.localBytes + p.temps.tempTop);
+  emitInstruction(p.code, OP_LDLADDR, p.temps.lastTemp);
+  p.temps.tempInUse = true;
 }
 
-int32_t allocIntTemp() {
-  temps.tempTop += 4;
-  temps.maxTemp = std::max(temps.maxTemp, temps.tempTop);
-  return -(unit.localBytes + temps.tempTop);
+int32_t allocIntTemp(Parser& p) {
+  p.temps.tempTop += 4;
+  p.temps.maxTemp = std::max(p.temps.maxTemp, p.temps.tempTop);
+  return -(p.unit.localBytes + p.temps.tempTop);
 }
 
-void releaseTemp() {
-  if (tempSnapshots.empty()) return;
-  temps = tempSnapshots.back();
-  tempSnapshots.pop_back();
+void releaseTemp(Parser& p) {
+  if (p.tempSnapshots.empty()) return;
+  p.temps = p.tempSnapshots.back();
+  p.tempSnapshots.pop_back();
 }
 
-void resetStatementTemps() {
-  tempSnapshots.clear();
-  temps.lastTemp = unit.localBytes;
-  temps.tempTop = temps.tempBase;
-  temps.tempInUse = false;
+void resetStatementTemps(Parser& p) {
+  p.tempSnapshots.clear();
+  p.temps.lastTemp = p.unit.localBytes;
+  p.temps.tempTop = p.temps.tempBase;
+  p.temps.tempInUse = false;
 }
 
-void resetUnitTemps() {
-  temps.tempBase = 0;
-  temps.maxTemp = 0;
-  resetStatementTemps();
+void resetUnitTemps(Parser& p) {
+  p.temps.tempBase = 0;
+  p.temps.maxTemp = 0;
+  resetStatementTemps(p);
 }
 
 Symbol frameSlot(int32_t offset) {
@@ -662,52 +651,52 @@ Symbol frameSlot(int32_t offset) {
 
 // ---- Expectations ------------------------------------------------------------------
 
-void expectMessage(const char* what) { reportAtToken(diag, DIAG_EXPECTED, {what}); }
+void expectMessage(Parser& p, const char* what) { reportAtToken(p.diag, DIAG_EXPECTED, {what}); }
 
-void expectToken(int token, const char* what) {
-  if (tok.code == token) nextToken();
-  else expectMessage(what);
+void expectToken(Parser& p, int token, const char* what) {
+  if (p.tok.code == token) nextToken(p.src);
+  else expectMessage(p, what);
 }
 
-void expectIdentifier(const char* what) {
-  if (tok.code == TK_IDENT) {
-    nextToken();
+void expectIdentifier(Parser& p, const char* what) {
+  if (p.tok.code == TK_IDENT) {
+    nextToken(p.src);
     return;
   }
-  expectMessage((std::string(what) + " identifier").c_str());
+  expectMessage(p, (std::string(what) + " identifier").c_str());
 }
 
-void expectSymbol(int token) {
-  if (tok.code == token) {
-    nextToken();
+void expectSymbol(Parser& p, int token) {
+  if (p.tok.code == token) {
+    nextToken(p.src);
     return;
   }
   std::string quoted = "' '";
   quoted[1] = tokenCharacter(token);
-  reportAtToken(diag, DIAG_EXPECTED, {quoted});
+  reportAtToken(p.diag, DIAG_EXPECTED, {quoted});
 }
 
-void expectKeyword(int token) {
-  if (tok.code == token) {
-    nextToken();
+void expectKeyword(Parser& p, int token) {
+  if (p.tok.code == token) {
+    nextToken(p.src);
     return;
   }
-  if (keywordText(tok.code)) reportAtToken(diag, DIAG_KEYWORD_EXPECTED, {tokenText()});
-  else reportInternal(diag, DIAG_UNKNOWN_KEYWORD_INTERNAL);
+  if (keywordText(p.tok.code)) reportAtToken(p.diag, DIAG_KEYWORD_EXPECTED, {tokenText(p.src)});
+  else reportInternal(p.diag, DIAG_UNKNOWN_KEYWORD_INTERNAL);
 }
 
-Symbol* expectTypedName(int32_t kind, const char* typeName) {
-  Symbol* s = tok.code == TK_IDENT ? lookupCurrent(true) : nullptr;
+Symbol* expectTypedName(Parser& p, int32_t kind, const char* typeName) {
+  Symbol* s = p.tok.code == TK_IDENT ? lookupCurrent(p.syms, true) : nullptr;
   if (!s || s->kind != kind) {
-    reportAtToken(diag, DIAG_TYPE_EXPECTED, {typeName});
+    reportAtToken(p.diag, DIAG_TYPE_EXPECTED, {typeName});
     return nullptr;
   }
   return s;
 }
 
-void expectLParen() { expectSymbol(TK_LPAREN); }
-void expectRParen() { expectSymbol(TK_RPAREN); }
-void expectLBracket() { expectSymbol(TK_LBRACKET); }
-void expectRBracket() { expectSymbol(TK_RBRACKET); }
-void expectComma() { expectSymbol(TK_COMMA); }
-void expectEquals() { expectSymbol(TK_EQUAL); }
+void expectLParen(Parser& p) { expectSymbol(p, TK_LPAREN); }
+void expectRParen(Parser& p) { expectSymbol(p, TK_RPAREN); }
+void expectLBracket(Parser& p) { expectSymbol(p, TK_LBRACKET); }
+void expectRBracket(Parser& p) { expectSymbol(p, TK_RBRACKET); }
+void expectComma(Parser& p) { expectSymbol(p, TK_COMMA); }
+void expectEquals(Parser& p) { expectSymbol(p, TK_EQUAL); }

@@ -42,8 +42,6 @@ constexpr HelpOptionRow HELP_OPTIONS[] = {
 };
 // clang-format on
 
-int32_t keyAssignmentsPos = -1;
-
 const HelpOptionRow* findHelpOption(const std::string& word) {
   for (const HelpOptionRow& row : HELP_OPTIONS)
     if (compareNames(word, row.word) == 0) return &row;
@@ -51,38 +49,40 @@ const HelpOptionRow* findHelpOption(const std::string& word) {
 }
 
 // An option word is an identifier, or one of the keywords that name menu options.
-bool isOptionWord() { return tok.code == TK_IDENT || tok.code == KW_PROC || tok.code == KW_KEYDEF; }
+bool isOptionWord(Parser& p) {
+  return p.tok.code == TK_IDENT || p.tok.code == KW_PROC || p.tok.code == KW_KEYDEF;
+}
 
 // help-options -> { option-word [ "=" value ] | directive }
-void compileHelpOptions(HeaderRecord& header, std::string& title) {
+void compileHelpOptions(Parser& p, HeaderRecord& header, std::string& title) {
   for (;;) {
-    if (tok.code == TK_HASH) {
-      handleDirective();
+    if (p.tok.code == TK_HASH) {
+      handleDirective(p);
       continue;
     }
-    if (!isOptionWord()) break;
-    const HelpOptionRow* row = findHelpOption(tokenText());
+    if (!isOptionWord(p)) break;
+    const HelpOptionRow* row = findHelpOption(tokenText(p.src));
     if (!row) {
       // Menu-only options and unknown words alike. A value after one is skipped up to the
       // end of its line (it may name things only menus know), so the lines that follow are
       // still compiled as lines.
-      reportAtToken(diag, DIAG_UNKNOWN_MENU_OPTION, {tokenText()});
-      nextToken();
-      if (tok.code == TK_EQUAL) {
-        int line = tok.startLine;
-        int file = tok.startFile;
-        while (tok.code != TK_EOF && tok.startLine == line && tok.startFile == file) nextToken();
+      reportAtToken(p.diag, DIAG_UNKNOWN_MENU_OPTION, {tokenText(p.src)});
+      nextToken(p.src);
+      if (p.tok.code == TK_EQUAL) {
+        int line = p.tok.startLine;
+        int file = p.tok.startFile;
+        while (p.tok.code != TK_EOF && p.tok.startLine == line && p.tok.startFile == file) nextToken(p.src);
       }
       continue;
     }
-    nextToken();
-    expectEquals();
+    nextToken(p.src);
+    expectEquals(p);
     switch (row->option) {
-      case HO_TITLE: title = readConstantString(TEXT_LENGTH_LIMIT); break;
-      case HO_WIDTH: header.width = compileConstantInt(); break;
-      case HO_HEIGHT: header.height = compileConstantInt(); break;
-      case HO_X: header.x = compileConstantInt(); break;
-      case HO_Y: header.y = compileConstantInt(); break;
+      case HO_TITLE: title = readConstantString(p, TEXT_LENGTH_LIMIT); break;
+      case HO_WIDTH: header.width = compileConstantInt(p); break;
+      case HO_HEIGHT: header.height = compileConstantInt(p); break;
+      case HO_X: header.x = compileConstantInt(p); break;
+      case HO_Y: header.y = compileConstantInt(p); break;
     }
   }
   if (header.x == 0) header.flags |= HEADER_NO_X;
@@ -90,14 +90,14 @@ void compileHelpOptions(HeaderRecord& header, std::string& title) {
 }
 
 // Rewrites the reserved header record at pos.
-void patchHeaderRecord(int32_t pos, const HeaderRecord& header) {
-  patchByte(pos, HELP_RECORD_KIND);    // record kind
-  patchWord(pos + 1, header.flags);    // header flags
-  patchByte(pos + 3, header.height);   // height
-  patchByte(pos + 4, header.width);    // width
-  patchByte(pos + 5, header.history);  // history
-  patchWord(pos + 6, header.x);        // x
-  patchWord(pos + 8, header.y);        // y
+void patchHeaderRecord(Parser& p, int32_t pos, const HeaderRecord& header) {
+  patchByte(p.code, pos, HELP_RECORD_KIND);    // record kind
+  patchWord(p.code, pos + 1, header.flags);    // header flags
+  patchByte(p.code, pos + 3, header.height);   // height
+  patchByte(p.code, pos + 4, header.width);    // width
+  patchByte(p.code, pos + 5, header.history);  // history
+  patchWord(p.code, pos + 6, header.x);        // x
+  patchWord(p.code, pos + 8, header.y);        // y
 }
 
 struct TextLines {
@@ -107,19 +107,19 @@ struct TextLines {
 
 // text-lines -> { constant-string | directive } "end"
 // Appends the compressed block of the lines (nothing when there are none).
-TextLines compileTextLines() {
+TextLines compileTextLines(Parser& p) {
   TextLines lines;
   std::vector<uint8_t> entries;  // per line a 16-bit length and its characters
-  while (tok.code != KW_END) {
-    if (tok.code == TK_EOF) {
-      reportSyntaxError();
+  while (p.tok.code != KW_END) {
+    if (p.tok.code == TK_EOF) {
+      reportSyntaxError(p.src);
       break;
     }
-    if (tok.code == TK_HASH) {
-      handleDirective();
+    if (p.tok.code == TK_HASH) {
+      handleDirective(p);
       continue;
     }
-    std::string text = readConstantString(TEXT_LENGTH_LIMIT);
+    std::string text = readConstantString(p, TEXT_LENGTH_LIMIT);
     entries.push_back(uint8_t(text.size() & 0xFF));
     entries.push_back(uint8_t(text.size() >> 8));
     entries.insert(entries.end(), text.begin(), text.end());
@@ -129,50 +129,50 @@ TextLines compileTextLines() {
   lines.longest = compressed.longestEntry;
   int32_t size = int32_t(compressed.block.size());
   if (size == 0) return lines;
-  if (size >= codeBuffer.codeCapacity - codeBuffer.codePos) {
-    reportAtToken(diag, DIAG_MACRO_TOO_LONG);
+  if (size >= p.code.codeCapacity - p.code.codePos) {
+    reportAtToken(p.diag, DIAG_MACRO_TOO_LONG);
     return lines;
   }
-  emitBytes(compressed.block.data(), size);
+  emitBytes(p.code, compressed.block.data(), size);
   return lines;
 }
 
 // The header options, record, title and lines of a help definition.
-void compileHelpBody(Symbol* help, const std::string& name) {
+void compileHelpBody(Parser& p, Symbol* help, const std::string& name) {
   HeaderRecord header;
   std::string title;
-  compileHelpOptions(header, title);
-  int32_t recordPos = codeBuffer.codePos;
-  for (int32_t i = 0; i < HEADER_RECORD_SIZE; ++i) emitByte(0);
-  emitByte(int32_t(title.size()));
-  emitBytes(reinterpret_cast<const uint8_t*>(title.data()), int32_t(title.size()));
+  compileHelpOptions(p, header, title);
+  int32_t recordPos = p.code.codePos;
+  for (int32_t i = 0; i < HEADER_RECORD_SIZE; ++i) emitByte(p.code, 0);
+  emitByte(p.code, int32_t(title.size()));
+  emitBytes(p.code, reinterpret_cast<const uint8_t*>(title.data()), int32_t(title.size()));
   if (compareNames(name, "KeyAssignments") == 0) {
-    keyAssignmentsPos = codeBuffer.codePos;
+    p.keyAssignmentsPos = p.code.codePos;
     help->flags |= SF_USED;
   }
-  TextLines lines = compileTextLines();
+  TextLines lines = compileTextLines(p);
   if (header.width == 0) header.width = lines.longest;
   if (header.height == 0) header.height = lines.count < HEIGHT_MAX ? lines.count : HEIGHT_MAX;
-  if (recordPos + HEADER_RECORD_SIZE <= codeBuffer.codePos) patchHeaderRecord(recordPos, header);
+  if (recordPos + HEADER_RECORD_SIZE <= p.code.codePos) patchHeaderRecord(p, recordPos, header);
 }
 
 }  // namespace
 
 // help-definition -> "helpdef" name help-options text-lines "end" [ name ]
 // data-definition -> "datadef" name text-lines "end" [ name ]
-void compileHelpOrData(bool isHelp) {
-  int32_t start = codeBuffer.codePos;
-  printProgressDot(diag);
-  compileContext = CTX_HELP_DATA;
-  nextToken();
-  std::string name = tokenText();
-  Symbol* definition = declareUnit(isHelp ? SK_HELPDEF : SK_DATADEF, T_NONE);
+void compileHelpOrData(Parser& p, bool isHelp) {
+  int32_t start = p.code.codePos;
+  printProgressDot(p.diag);
+  p.code.compileContext = CTX_HELP_DATA;
+  nextToken(p.src);
+  std::string name = tokenText(p.src);
+  Symbol* definition = declareUnit(p, isHelp ? SK_HELPDEF : SK_DATADEF, T_NONE);
   definition->flags |= SF_SET;
-  definition->address = codeBuffer.codePos;
-  if (isHelp) compileHelpBody(definition, name);
-  else compileTextLines();
-  expectEnd(name);
-  writeMapLine(isHelp ? MAP_HELP : MAP_DATA, name, codeBuffer.codePos - start, 0);
+  definition->address = p.code.codePos;
+  if (isHelp) compileHelpBody(p, definition, name);
+  else compileTextLines(p);
+  expectEnd(p, name);
+  writeMapLine(p.out, isHelp ? MAP_HELP : MAP_DATA, name, p.code.codePos - start, 0);
 }
 
-int32_t keyAssignmentsAddress() { return keyAssignmentsPos; }
+int32_t keyAssignmentsAddress(Parser& p) { return p.keyAssignmentsPos; }

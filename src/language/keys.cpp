@@ -39,37 +39,31 @@ constexpr int CMDMAP_ENTRY_MAX = 64;
 // Built-in commands that a command map may replace: those with one-byte codes.
 constexpr int CMDMAP_COMMAND_CODE_LIMIT = 256;
 
-// Every KeyNode of every tree, owned for the whole run.
-std::vector<std::unique_ptr<KeyNode>> keyNodes;
-KeyNode* defaultTree = nullptr;
-// The tree that key assignments go into: the default tree, or the set of a keydef block.
-KeyNode** currentTree = &defaultTree;
-
 // The key of the current key token (its text not read yet); reports unknown keys.
-bool readOneKey(uint16_t& code) {
-  readKeyText();
-  bool ok = keyTextToCode(std::string_view(tok.text, size_t(tok.length)), code);
-  nextToken();
+bool readOneKey(Parser& p, uint16_t& code) {
+  readKeyText(p.src);
+  bool ok = keyTextToCode(p, std::string_view(p.tok.text, size_t(p.tok.length)), code);
+  nextToken(p.src);
   return ok;
 }
 
 // key-sequence -> key [ key ]   (the second key on the key's own line)
 // False when a key is unknown or a third key follows; the keys are then not registered.
-bool readKeySequence(uint16_t keys[2]) {
-  int line = tok.startLine;
-  int file = tok.startFile;
+bool readKeySequence(Parser& p, uint16_t keys[2]) {
+  int line = p.tok.startLine;
+  int file = p.tok.startFile;
   keys[1] = 0;
-  if (!readOneKey(keys[0])) return false;
+  if (!readOneKey(p, keys[0])) return false;
   bool second = false;
-  while ((tok.code == TK_LT || tok.code == TK_LE) && tok.startLine == line && tok.startFile == file) {
+  while ((p.tok.code == TK_LT || p.tok.code == TK_LE) && p.tok.startLine == line && p.tok.startFile == file) {
     if (second) {
-      readKeyText();
-      reportAtToken(diag, DIAG_TOO_MANY_KEYS);
-      nextToken();
+      readKeyText(p.src);
+      reportAtToken(p.diag, DIAG_TOO_MANY_KEYS);
+      nextToken(p.src);
       return false;
     }
     second = true;
-    if (!readOneKey(keys[1])) return false;
+    if (!readOneKey(p, keys[1])) return false;
   }
   return true;
 }
@@ -77,14 +71,14 @@ bool readKeySequence(uint16_t keys[2]) {
 bool isHelpLineKey(uint16_t key) { return (key & ~KEY_STATE_MASK) == HELP_LINE_KEY; }
 
 // Finds `key` in a level or appends it there. Null when the key exists with another value.
-KeyNode* insertIntoLevel(KeyNode*& first, uint16_t key, int32_t value, int32_t length) {
+KeyNode* insertIntoLevel(Parser& p, KeyNode*& first, uint16_t key, int32_t value, int32_t length) {
   KeyNode* last = nullptr;
   for (KeyNode* node = first; node; node = node->next) {
     if (node->key == key) return node->value == value ? node : nullptr;
     last = node;
   }
-  keyNodes.push_back(std::make_unique<KeyNode>());
-  KeyNode* node = keyNodes.back().get();
+  p.keyNodes.push_back(std::make_unique<KeyNode>());
+  KeyNode* node = p.keyNodes.back().get();
   node->key = key;
   node->value = value;
   node->length = length;
@@ -99,28 +93,28 @@ KeyNode* insertIntoLevel(KeyNode*& first, uint16_t key, int32_t value, int32_t l
 }
 
 // The word that a command-map entry value or a key value takes in 16 bits.
-void emitKeyValueWord(int32_t value) { emitWord(value & 0xFFFF); }
+void emitKeyValueWord(Parser& p, int32_t value) { emitWord(p.code, value & 0xFFFF); }
 
 // slot-value -> command | constant | keydef-name   (after "slot =")
-uint16_t compileCmdMapSlot(int slot) {
-  if (slot == CMDMAP_SLOT_FLAGS) return uint16_t(compileConstantInt());
+uint16_t compileCmdMapSlot(Parser& p, int slot) {
+  if (slot == CMDMAP_SLOT_FLAGS) return uint16_t(compileConstantInt(p));
   if (slot == CMDMAP_SLOT_KEYDEF) {
-    Symbol* set = expectTypedName(SK_KEYDEF, "KeyDef");
-    int32_t at = codeBuffer.codePos;
+    Symbol* set = expectTypedName(p, SK_KEYDEF, "KeyDef");
+    int32_t at = p.code.codePos;
     if (set) {
       // The set's offset is known once the key-definition block is written.
-      int32_t recorded = addProgramFixup(codeBuffer.codePos, set->address);
+      int32_t recorded = addProgramFixup(p.code, p.code.codePos, set->address);
       if (set->address < 0) set->address = recorded;
-      emitWord(recorded);
+      emitWord(p.code, recorded);
     }
-    nextToken();
+    nextToken(p.src);
     return uint16_t(at);
   }
   // A handler is framed like a unit, so that temporaries and jumps of its command work.
-  beginUnit(0);
-  compileCommand();
-  endUnit(std::string(), T_NONE);
-  return uint16_t(codeBuffer.unitStart);
+  beginUnit(p, 0);
+  compileCommand(p);
+  endUnit(p, std::string(), T_NONE);
+  return uint16_t(p.code.unitStart);
 }
 
 struct CmdMapEntry {
@@ -130,14 +124,14 @@ struct CmdMapEntry {
 
 }  // namespace
 
-bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported) {
+bool keyTextToCode(Parser& p, std::string_view keyText, uint16_t& code, bool* reported) {
   if (reported) *reported = false;
   // The work copy: only the first KEY_TEXT_MAX characters of a longer text are read.
   std::string work(keyText.substr(0, std::min(keyText.size(), KEY_TEXT_MAX)));
   KeyParse parse = parseKeyText(work);
   if (parse.status & KEY_STATUS_INVALID) {
     // A declared integer constant may stand for a key; a string constant does not.
-    const Symbol* symbol = lookupSymbol(work);
+    const Symbol* symbol = lookupSymbol(p.syms, work);
     if (symbol && symbol->kind == SK_DATA && (symbol->flags & SF_CONST) && isNumericType(symbol->type)) {
       code = uint16_t(symbol->value);
       return true;
@@ -146,9 +140,9 @@ bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported) {
       if (parse.status & KEY_STATUS_SHIFT_WORD) {
         std::string_view rest = std::string_view(work).substr(parse.status & KEY_STATUS_OFFSET_MASK);
         std::string word(rest.substr(0, std::min(rest.find_first_of(" \t"), rest.size())));
-        reportAtToken(diag, DIAG_UNKNOWN_KEY_IN, {word, work});
+        reportAtToken(p.diag, DIAG_UNKNOWN_KEY_IN, {word, work});
       } else {
-        reportAtToken(diag, DIAG_UNKNOWN_KEY, {work});
+        reportAtToken(p.diag, DIAG_UNKNOWN_KEY, {work});
       }
       if (reported) *reported = true;
     }
@@ -158,173 +152,175 @@ bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported) {
   code = parse.code;
   if (parse.status & KEY_STATUS_NUMBER) {
     KeyName name = keyCodeToName(code);
-    if (name.named) reportAtToken(diag, DIAG_UFE_KEY_NAME, {work, name.text});
+    if (name.named) reportAtToken(p.diag, DIAG_UFE_KEY_NAME, {work, name.text});
   }
   return true;
 }
 
 // key-assignment -> key-sequence ( statements | string-expression )
-void compileKeyAssignment() {
-  SourcePos keyPos = tokenPos();
-  compileContext = CTX_KEYS;
-  unit.hasTopLevelKeys = true;
-  beginUnit(0);
+void compileKeyAssignment(Parser& p) {
+  SourcePos keyPos = tokenPos(p);
+  p.code.compileContext = CTX_KEYS;
+  p.unit.hasTopLevelKeys = true;
+  beginUnit(p, 0);
   uint16_t keys[2];
-  bool registered = readKeySequence(keys);
+  bool registered = readKeySequence(p, keys);
   if (isHelpLineKey(keys[0]) || (keys[1] != 0 && isHelpLineKey(keys[1]))) {
     if (isHelpLineKey(keys[0])) keys[1] = 0;
     Operand text;
-    compileString(text);
+    compileString(p, text);
   } else {
-    compileStatements();
+    compileStatements(p);
   }
-  endUnit(std::string(), T_NONE);
-  addToMapTotal(MAP_PROC, codeBuffer.unitSize);
-  if (!registered || codeBuffer.unitSize < SINGLE_COMMAND_BLOCK) return;
-  int32_t value = keyValueOfBlock();
-  if (!insertKeySequence(codeBuffer.unitSize, keys[0], keys[1], value, *currentTree)) {
-    reportAtPos(DIAG_DUPLICATE_KEY, keyPos);
-    discardUnitCode();
+  endUnit(p, std::string(), T_NONE);
+  addToMapTotal(p.out, MAP_PROC, p.code.unitSize);
+  if (!registered || p.code.unitSize < SINGLE_COMMAND_BLOCK) return;
+  int32_t value = keyValueOfBlock(p);
+  if (!insertKeySequence(p, p.code.unitSize, keys[0], keys[1], value, *p.currentTree)) {
+    reportAtPos(p, DIAG_DUPLICATE_KEY, keyPos);
+    discardUnitCode(p.code);
   }
 }
 
 // keydef-block -> "keydef" name { key-assignment | directive } "end" [ name ]
-void compileKeyDef() {
-  printProgressDot(diag);
-  nextToken();
+void compileKeyDef(Parser& p) {
+  printProgressDot(p.diag);
+  nextToken(p.src);
   // A key set has no code position: references wait for its offset in the block.
-  compileContext = CTX_KEYS;
-  std::string name = tokenText();
-  Symbol* set = declareUnit(SK_KEYDEF, T_NONE);
+  p.code.compileContext = CTX_KEYS;
+  std::string name = tokenText(p.src);
+  Symbol* set = declareUnit(p, SK_KEYDEF, T_NONE);
   KeyNode* tree = nullptr;
-  currentTree = &tree;
-  while (tok.code == TK_KEY || tok.code == TK_HASH) {
-    if (tok.code == TK_HASH) handleDirective();
-    else compileKeyAssignment();
+  p.currentTree = &tree;
+  while (p.tok.code == TK_KEY || p.tok.code == TK_HASH) {
+    if (p.tok.code == TK_HASH) handleDirective(p);
+    else compileKeyAssignment(p);
   }
-  currentTree = &defaultTree;
+  p.currentTree = &p.defaultTree;
   set->keyTree = tree;
   set->flags |= SF_ASSIGNED;
-  expectEnd(name);
+  expectEnd(p, name);
 }
 
 // cmdmap-block -> "cmdmap" name { slot "=" slot-value } { "[" command-name "]" statements }
 //                 "end" [ name ]
-void compileCmdMap() {
-  int32_t start = codeBuffer.codePos;
-  nextToken();
-  compileContext = CTX_CMDMAP;
-  std::string name = tokenText();
-  Symbol* map = declareUnit(SK_CMDMAP, T_NONE);
+void compileCmdMap(Parser& p) {
+  int32_t start = p.code.codePos;
+  nextToken(p.src);
+  p.code.compileContext = CTX_CMDMAP;
+  std::string name = tokenText(p.src);
+  Symbol* map = declareUnit(p, SK_CMDMAP, T_NONE);
   uint16_t slots[CMDMAP_SLOT_COUNT];
   for (uint16_t& slot : slots) slot = CMDMAP_SLOT_NONE;
   slots[CMDMAP_SLOT_FLAGS] = 0;
 
-  while (tok.code != KW_END && tok.code != TK_LBRACKET && tok.code != TK_EOF) {
-    if (tok.code == TK_HASH) {
-      handleDirective();
+  while (p.tok.code != KW_END && p.tok.code != TK_LBRACKET && p.tok.code != TK_EOF) {
+    if (p.tok.code == TK_HASH) {
+      handleDirective(p);
       continue;
     }
-    int slot = matchWordList(CMDMAP_SLOT_WORDS);
+    int slot = matchWordList(p.syms, CMDMAP_SLOT_WORDS);
     if (slot < 0) {
-      reportAtToken(diag, DIAG_UNDEFINED_SYMBOL, {tokenText()});
-      nextToken();
+      reportAtToken(p.diag, DIAG_UNDEFINED_SYMBOL, {tokenText(p.src)});
+      nextToken(p.src);
       continue;
     }
-    nextToken();
-    expectEquals();
-    slots[slot] = compileCmdMapSlot(slot);
+    nextToken(p.src);
+    expectEquals(p);
+    slots[slot] = compileCmdMapSlot(p, slot);
   }
 
   std::vector<CmdMapEntry> entries;
-  while (tok.code == TK_LBRACKET || tok.code == TK_HASH) {
-    if (tok.code == TK_HASH) {
-      handleDirective();
+  while (p.tok.code == TK_LBRACKET || p.tok.code == TK_HASH) {
+    if (p.tok.code == TK_HASH) {
+      handleDirective(p);
       continue;
     }
-    SourcePos entryPos = tokenPos();
-    nextToken();
-    std::string command = tokenText();
-    const BuiltinCommand* row = tok.code == TK_IDENT ? findBuiltin(command, BUILTIN_COMMANDS, internalSource) : nullptr;
+    SourcePos entryPos = tokenPos(p);
+    nextToken(p.src);
+    std::string command = tokenText(p.src);
+    const BuiltinCommand* row =
+        p.tok.code == TK_IDENT ? findBuiltin(command, BUILTIN_COMMANDS, p.src.internalSource) : nullptr;
     if (!row || row->code < 0 || row->code >= CMDMAP_COMMAND_CODE_LIMIT)
-      reportAtToken(diag, DIAG_UNKNOWN_COMMAND, {command});
-    nextToken();
-    expectRBracket();
-    beginUnit(0);
-    compileStatements();
-    endUnit(std::string(), T_NONE);
-    int32_t value = keyValueOfBlock();
+      reportAtToken(p.diag, DIAG_UNKNOWN_COMMAND, {command});
+    nextToken(p.src);
+    expectRBracket(p);
+    beginUnit(p, 0);
+    compileStatements(p);
+    endUnit(p, std::string(), T_NONE);
+    int32_t value = keyValueOfBlock(p);
     if (int(entries.size()) == CMDMAP_ENTRY_MAX) {
       // The editor has room for no more: the entry is left out.
-      reportAtPos(DIAG_TOO_MANY_ELEMENTS, entryPos);
-      discardUnitCode();
+      reportAtPos(p, DIAG_TOO_MANY_ELEMENTS, entryPos);
+      discardUnitCode(p.code);
       continue;
     }
     entries.push_back({uint8_t(row ? row->code : 0), value});
   }
 
   // The record: entry count, the seven slots, the entries' codes, then their values.
-  if (map->address < 0) resolveChain(programFixups, map->address, codeBuffer.codePos);
-  map->address = codeBuffer.codePos;
+  if (map->address < 0) resolveChain(p.code.programFixups, map->address, p.code.codePos);
+  map->address = p.code.codePos;
   map->flags |= SF_DEFINED | SF_ASSIGNED;
-  emitWord(int32_t(entries.size()));
-  for (uint16_t slot : slots) emitWord(slot);
-  for (const CmdMapEntry& e : entries) emitByte(e.code);
-  for (const CmdMapEntry& e : entries) emitKeyValueWord(e.value);
-  writeMapLine(MAP_CMDMAP, name, codeBuffer.codePos - start, unit.localBytes + temps.maxTemp);
-  expectEnd(name);
+  emitWord(p.code, int32_t(entries.size()));
+  for (uint16_t slot : slots) emitWord(p.code, slot);
+  for (const CmdMapEntry& e : entries) emitByte(p.code, e.code);
+  for (const CmdMapEntry& e : entries) emitKeyValueWord(p, e.value);
+  writeMapLine(p.out, MAP_CMDMAP, name, p.code.codePos - start, p.unit.localBytes + p.temps.maxTemp);
+  expectEnd(p, name);
 }
 
-int32_t keyValueOfBlock() {
-  const uint8_t* block = codeBuffer.codeBytes.get() + codeBuffer.unitStart;
-  if (codeBuffer.unitSize == SINGLE_COMMAND_BLOCK && block[0] < OP_FIRST) {
+int32_t keyValueOfBlock(Parser& p) {
+  const uint8_t* block = p.code.codeBytes.get() + p.code.unitStart;
+  if (p.code.unitSize == SINGLE_COMMAND_BLOCK && block[0] < OP_FIRST) {
     int32_t code = block[0];
-    discardUnitCode();
+    discardUnitCode(p.code);
     return code;
   }
-  if (codeBuffer.unitSize == PROCEDURE_CALL_BLOCK && block[0] == OP_CALL) {
+  if (p.code.unitSize == PROCEDURE_CALL_BLOCK && block[0] == OP_CALL) {
     // A target still waiting for its procedure holds a (negative) chain link.
     int16_t target = int16_t(block[1] | block[2] << 8);
     if (target >= 0) {
-      discardUnitCode();
+      discardUnitCode(p.code);
       return target + KEY_VALUE_CODE_BASE;
     }
   }
-  return codeBuffer.unitStart + KEY_VALUE_CODE_BASE;
+  return p.code.unitStart + KEY_VALUE_CODE_BASE;
 }
 
-bool insertKeySequence(int32_t length, uint16_t first, uint16_t second, int32_t value, KeyNode*& tree) {
+bool insertKeySequence(Parser& p, int32_t length, uint16_t first, uint16_t second, int32_t value,
+                       KeyNode*& tree) {
   bool sequence = second != 0;
-  KeyNode* node = insertIntoLevel(tree, first, sequence ? KEY_VALUE_PREFIX : value, length);
+  KeyNode* node = insertIntoLevel(p, tree, first, sequence ? KEY_VALUE_PREFIX : value, length);
   if (!node) return false;
   if (!sequence) return true;
-  return insertIntoLevel(node->children, second, value, length) != nullptr;
+  return insertIntoLevel(p, node->children, second, value, length) != nullptr;
 }
 
-const KeyNode* defaultKeyTree() { return defaultTree; }
+const KeyNode* defaultKeyTree(Parser& p) { return p.defaultTree; }
 
-void writeKeyTables() {
-  size_t before = keyBlock().size();
-  beginKeySet(defaultTree, false);
-  writeMapLine(MAP_KEYDEF, "unnamed", int32_t(keyBlock().size() - before), 0);
-  for (Symbol* s = globalTable.first; s; s = s->next) {
+void writeKeyTables(Parser& p) {
+  size_t before = p.out.keys.size();
+  beginKeySet(p.out, p.defaultTree, false);
+  writeMapLine(p.out, MAP_KEYDEF, "unnamed", int32_t(p.out.keys.size() - before), 0);
+  for (Symbol* s = p.syms.globalTable.first; s; s = s->next) {
     if (s->kind != SK_KEYDEF) continue;
-    before = keyBlock().size();
-    int32_t offset = beginKeySet(static_cast<const KeyNode*>(s->keyTree), true);
+    before = p.out.keys.size();
+    int32_t offset = beginKeySet(p.out, static_cast<const KeyNode*>(s->keyTree), true);
     // Every reference made so far waits on the set's chain for this offset.
-    if (s->address < 0) resolveChain(programFixups, s->address, offset);
+    if (s->address < 0) resolveChain(p.code.programFixups, s->address, offset);
     s->address = offset;
     s->flags |= SF_DEFINED;
     if (compareNames(s->name, "PromptKeys") == 0) s->flags |= SF_USED;
-    writeMapLine(MAP_KEYDEF, s->name, int32_t(keyBlock().size() - before), 0);
+    writeMapLine(p.out, MAP_KEYDEF, s->name, int32_t(p.out.keys.size() - before), 0);
   }
 }
 
-KeyPair findKeyForCode(const KeyNode* level, int32_t value, int32_t length) {
-  const uint8_t* code = codeBuffer.codeBytes.get();
+KeyPair findKeyForCode(Parser& p, const KeyNode* level, int32_t value, int32_t length) {
+  const uint8_t* code = p.code.codeBytes.get();
   for (const KeyNode* node = level; node; node = node->next) {
     if (node->children) {
-      KeyPair found = findKeyForCode(node->children, value, length);
+      KeyPair found = findKeyForCode(p, node->children, value, length);
       if (found.first != KEY_NONE) return {node->key, found.first};
       continue;
     }
@@ -334,8 +330,8 @@ KeyPair findKeyForCode(const KeyNode* level, int32_t value, int32_t length) {
     } else {
       int32_t mine = node->value - KEY_VALUE_CODE_BASE;
       int32_t theirs = value - KEY_VALUE_CODE_BASE;
-      match = node->length == length && mine >= 0 && theirs >= 0 && mine + length <= codeBuffer.codePos &&
-              theirs + length <= codeBuffer.codePos &&
+      match = node->length == length && mine >= 0 && theirs >= 0 && mine + length <= p.code.codePos &&
+              theirs + length <= p.code.codePos &&
               std::memcmp(code + mine, code + theirs, size_t(length)) == 0;
     }
     if (match) return {node->key, KEY_NONE};

@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "codegen/codegen.h"
 #include "diag/diag.h"
+#include "output/output.h"
+#include "source/source.h"
 #include "symbols/symbols.h"
 
 struct BuiltinCommand;
 struct ConfigVariable;
 
 // ---- Program structure -----------------------------------------------------------
-
-// Compiles the whole main source; returns at its end.
-void compileSource();
 
 // State of the unit being compiled (procedure, key assignment, menu, command map).
 struct UnitState {
@@ -29,53 +31,119 @@ struct UnitState {
   bool anyHeading = false;  // some unit heading was compiled (a forward declaration counts)
   bool anyInstruction = false;
 };
-extern UnitState unit;
 constexpr int32_t LOCAL_BYTES_MAX = 32767;  // frame offsets are signed 16-bit operands
 
-// The first dollar line (header text) and the later ones (entries of 16-bit length + text).
-extern std::string headerText;
-extern std::vector<uint8_t> dollarLines;
+// String and hidden integer temporaries in the frame, below the locals.
+struct TempState {
+  int32_t tempTop = 0;
+  int32_t tempBase = 0;
+  int32_t maxTemp = 0;
+  int32_t lastTemp = 0;
+  bool tempInUse = false;
+};
+
+// A menu whose entries' placeholders receive the names of the keys bound to their actions
+// once the program is complete.
+struct AnnotatedEntry {
+  int32_t placeholder;
+  int32_t action;
+  int32_t actionSize;
+  int32_t columns;  // the entry's own width: text and margins
+};
+struct AnnotatedMenu {
+  int32_t record;
+  const Symbol* keySet;
+  std::vector<AnnotatedEntry> entries;
+};
+
+// The parser of a run: the parts it reads and emits into, and its own state. Every
+// function of the parser is handed it.
+struct Parser {
+  Diag& diag;
+  Files& files;
+  Source& src;
+  Token& tok;  // the current token (src.tok)
+  Symbols& syms;
+  CodeBuffer& code;
+  Output& out;
+
+  UnitState unit;
+  TempState temps;
+  // The temporary values before each allocation of the current statement that may still be
+  // released, the latest last.
+  std::vector<TempState> tempSnapshots;
+  int nesting = 0;  // expressions and statements being compiled inside each other
+  bool insideArgumentList = false;
+  bool loopExitFlag = false;
+  // Code position right after the last assignment compiled inside an expression.
+  int32_t embeddedAssignmentEnd = -1;
+  // Conditional branches currently open: a true branch before its #else or #endif, or an
+  // #else branch before its #endif.
+  int conditionalDepth = 0;
+  // The first dollar line (header text) and the later ones (entries of 16-bit length + text).
+  bool headerSeen = false;
+  std::string headerText;
+  std::vector<uint8_t> dollarLines;
+  // Every KeyNode of every tree, owned for the whole run; the tree of the key assignments
+  // outside keydef blocks; the tree that key assignments go into now.
+  std::vector<std::unique_ptr<KeyNode>> keyNodes;
+  KeyNode* defaultTree = nullptr;
+  KeyNode** currentTree = &defaultTree;
+  std::vector<AnnotatedMenu> annotatedMenus;
+  int32_t menuFrame = 0;  // the largest frame of the code units of the menu being compiled
+  // Code position of the lines of the help definition named KeyAssignments, or -1.
+  int32_t keyAssignmentsPos = -1;
+
+  Parser(Diag& diag, Files& files, Source& src, Symbols& syms, CodeBuffer& code, Output& out)
+      : diag(diag), files(files), src(src), tok(src.tok), syms(syms), code(code), out(out) {}
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+};
+
+// Compiles the whole main source; returns at its end.
+void compileSource(Parser& p);
 
 // A global unit (procedure, menu, key set, help or data definition) named by the current
 // token, which is consumed. A unit declared before (forward) is checked against the kind and
 // type, and its forward references are resolved to the current code position.
-Symbol* declareUnit(int32_t kind, int32_t type, bool* existed = nullptr);
-Symbol* compileProcHeading(int32_t resultType);
-Symbol* compileProcDecl();
-int32_t parseParameterList(Symbol* proc);
-void beginUnit(int32_t paramBytes);
-void endUnit(const std::string& name, int32_t resultType);
-void expectEnd(const std::string& name);
-void compileLocalDeclarations();
-bool parseFileName(std::string& out, bool required);
+Symbol* declareUnit(Parser& p, int32_t kind, int32_t type, bool* existed = nullptr);
+Symbol* compileProcHeading(Parser& p, int32_t resultType);
+Symbol* compileProcDecl(Parser& p);
+int32_t parseParameterList(Parser& p, Symbol* proc);
+void beginUnit(Parser& p, int32_t paramBytes);
+void endUnit(Parser& p, const std::string& name, int32_t resultType);
+void expectEnd(Parser& p, const std::string& name);
+void compileLocalDeclarations(Parser& p);
+bool parseFileName(Parser& p, std::string& out, bool required);
 bool sameParameterLists(const ArgumentList* a, const ArgumentList* b);
 // Adds n bytes to the frame of the current unit (error when it grows too large).
-void growLocalBytes(int32_t n);
+void growLocalBytes(Parser& p, int32_t n);
 
 // ---- Directives --------------------------------------------------------------------
 
 // Defines a constant from the text after "-d" on the command line: Name[=Value].
-void defineFromCommandLine(const std::string& text);
+void defineFromCommandLine(Parser& p, const std::string& text);
 // Handles a directive; the current token is "#".
-void handleDirective();
+void handleDirective(Parser& p);
 // At the end of the source: reports conditional directives still open.
-void checkConditionalsClosed();
+void checkConditionalsClosed(Parser& p);
 
 // ---- Declarations ----------------------------------------------------------------
 
-Symbol* compileIntegerDecl(bool allowProc);
-Symbol* compileStringDecl(bool allowProc);
-void compileConstantDecl(bool directive);
-void compileRegisterDecl();
-void compileAssignment(Symbol* sym, bool allowIndex);
-void compileAssignmentStatement();
-Symbol* declareIntegerVariable();
+Symbol* compileIntegerDecl(Parser& p, bool allowProc);
+Symbol* compileStringDecl(Parser& p, bool allowProc);
+void compileConstantDecl(Parser& p, bool directive);
+void compileRegisterDecl(Parser& p);
+void compileAssignment(Parser& p, Symbol* sym, bool allowIndex);
+void compileAssignmentStatement(Parser& p);
+Symbol* declareIntegerVariable(Parser& p);
 
 // Expressions and statements nest at most this deep: the parser recurses once per level,
 // and a deeper source would exhaust the stack instead of drawing a diagnostic.
 constexpr int NESTING_MAX = 500;
 struct NestingGuard {
-  NestingGuard();
+  Parser& p;
+  explicit NestingGuard(Parser& p);
   ~NestingGuard();
 };
 
@@ -95,105 +163,94 @@ struct Operand {
 inline bool isCharType(int32_t type) { return (type & T_BASE_MASK) == T_CHAR; }
 inline bool isStrType(int32_t type) { return (type & T_BASE_MASK) == T_STR; }
 
-int32_t compileExpression(Operand& op);
-int32_t compileNumeric(Operand& op);
-int32_t compileConstantInt();
-void compileStringOrNumeric(Operand& op);
-int32_t compileString(Operand& op);
-int32_t compileConstantString(Operand& op);
-std::string compileConstantStringValue();
-int32_t compileStringValue();
-void compileChar(Operand& op);
+int32_t compileExpression(Parser& p, Operand& op);
+int32_t compileNumeric(Parser& p, Operand& op);
+int32_t compileConstantInt(Parser& p);
+void compileStringOrNumeric(Parser& p, Operand& op);
+int32_t compileString(Parser& p, Operand& op);
+int32_t compileConstantString(Parser& p, Operand& op);
+std::string compileConstantStringValue(Parser& p);
+int32_t compileStringValue(Parser& p);
+void compileChar(Parser& p, Operand& op);
 // "(" expression ")"; the expression's start position goes to the out parameters.
-int32_t compileParenthesized(Operand& op, int* line = nullptr, int* column = nullptr, int* file = nullptr);
-void continueExpression(Operand& op, int operatorToken);
+int32_t compileParenthesized(Parser& p, Operand& op, int* line = nullptr, int* column = nullptr,
+                             int* file = nullptr);
+void continueExpression(Parser& p, Operand& op, int operatorToken);
 // A constant string of fewer than maxLength characters (longer ones are reported and cut).
-std::string readConstantString(int32_t maxLength);
-int32_t readStringLength();
-void compileFactor(Operand& op);
-void toTruth(Operand& op);
-void charToString(Operand& op, bool emit);
-void stringToChar(Operand& op, bool emit);
+std::string readConstantString(Parser& p, int32_t maxLength);
+int32_t readStringLength(Parser& p);
+void compileFactor(Parser& p, Operand& op);
+void toTruth(Parser& p, Operand& op);
+void charToString(Parser& p, Operand& op, bool emit);
+void stringToChar(Parser& p, Operand& op, bool emit);
 
-// String and hidden integer temporaries in the frame, below the locals.
-struct TempState {
-  int32_t tempTop = 0;
-  int32_t tempBase = 0;
-  int32_t maxTemp = 0;
-  int32_t lastTemp = 0;
-  bool tempInUse = false;
-};
-extern TempState temps;
-void allocTemp(int32_t n);  // a string of n characters; loads its address
-int32_t allocIntTemp();     // a hidden integer; returns its frame offset, emits nothing
-void releaseTemp();
-void resetStatementTemps();
-void resetUnitTemps();
+void allocTemp(Parser& p, int32_t n);  // a string of n characters; loads its address
+int32_t allocIntTemp(Parser& p);       // a hidden integer; returns its frame offset, emits nothing
+void releaseTemp(Parser& p);
+void resetStatementTemps(Parser& p);
+void resetUnitTemps(Parser& p);
 // A local integer slot at a frame offset, for loads and stores of hidden temporaries.
 Symbol frameSlot(int32_t offset);
 
 // Expectation helpers.
-void expectMessage(const char* what);
-void expectToken(int token, const char* what);
-void expectIdentifier(const char* what);
-void expectSymbol(int token);
-void expectKeyword(int token);
-Symbol* expectTypedName(int32_t kind, const char* typeName);
-void expectLParen();
-void expectRParen();
-void expectLBracket();
-void expectRBracket();
-void expectComma();
-void expectEquals();
+void expectMessage(Parser& p, const char* what);
+void expectToken(Parser& p, int token, const char* what);
+void expectIdentifier(Parser& p, const char* what);
+void expectSymbol(Parser& p, int token);
+void expectKeyword(Parser& p, int token);
+Symbol* expectTypedName(Parser& p, int32_t kind, const char* typeName);
+void expectLParen(Parser& p);
+void expectRParen(Parser& p);
+void expectLBracket(Parser& p);
+void expectRBracket(Parser& p);
+void expectComma(Parser& p);
+void expectEquals(Parser& p);
 
 // Position of the current token, saved for later reports.
 struct SourcePos {
   int file = 0, line = 0, column = 0;
 };
-SourcePos tokenPos();
-void reportAtPos(DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args = {});
+SourcePos tokenPos(Parser& p);
+void reportAtPos(Parser& p, DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args = {});
 
 // ---- Statements ------------------------------------------------------------------
 
-int compileStatements();
-bool isStatementEnd();
-void compileCondition();
-int32_t compileIif();
-void compileIn(Operand& left);
-void compileCaseCompare(const Operand& selector, Operand& value, bool equal, bool swapFirst);
-extern bool loopExitFlag;
-// Code position right after the last assignment compiled inside an expression.
-extern int32_t embeddedAssignmentEnd;
+int compileStatements(Parser& p);
+bool isStatementEnd(Parser& p);
+void compileCondition(Parser& p);
+int32_t compileIif(Parser& p);
+void compileIn(Parser& p, Operand& left);
+void compileCaseCompare(Parser& p, const Operand& selector, Operand& value, bool equal, bool swapFirst);
 // A debugger line record for the current token's line at the current code offset.
-void recordLine();
-void defineLabel(const std::string& name, int file, int line, int column);
-void gotoLabel(int op);
+void recordLine(Parser& p);
+void defineLabel(Parser& p, const std::string& name, int file, int line, int column);
+void gotoLabel(Parser& p, int op);
 
 // ---- Operands --------------------------------------------------------------------
 
-void compileIdentifierOperand(Operand& op);
-int32_t compileVariable(Operand& op);
-Symbol* findVariable();
-Symbol* findAssignable();
-Symbol* findVariableOfClass(int32_t typeClassOf);
-Symbol* expectStringVariable();
-Symbol* expectIntegerVariable();
+void compileIdentifierOperand(Parser& p, Operand& op);
+int32_t compileVariable(Parser& p, Operand& op);
+Symbol* findVariable(Parser& p);
+Symbol* findAssignable(Parser& p);
+Symbol* findVariableOfClass(Parser& p, int32_t typeClassOf);
+Symbol* expectStringVariable(Parser& p);
+Symbol* expectIntegerVariable(Parser& p);
 // A built-in function written with a reserved word (abs, asc, chr, ...).
-void compileBuiltinFunction(Operand& op);
+void compileBuiltinFunction(Parser& p, Operand& op);
 bool isBuiltinFunctionToken(int code);
 
 // ---- Configuration section -------------------------------------------------------
 
 // config-section -> "config" { constant | directive | setting } "endconfig": the settings
 // go into configArea; run.hasConfiguration tells the finish step to write them.
-void compileConfigSection();
+void compileConfigSection(Parser& p);
 // The configuration variable named by the current token (findBuiltin): an unknown name is
 // fatal 336 "configuration variable expected" (null if that returns); a variable with an
 // advice text draws warning 108 and is still returned. The token is not consumed.
-const ConfigVariable* findConfigVariable();
+const ConfigVariable* findConfigVariable(Parser& p);
 // The string number of a string variable; any other variable is an internal error:
 // fatal 347 "Invalid config string" at the current token (-1 if that returns).
-int configStringNumber(const ConfigVariable* row);
+int configStringNumber(Parser& p, const ConfigVariable* row);
 
 // ---- Key definitions --------------------------------------------------------------
 
@@ -203,57 +260,57 @@ struct KeyNode;
 // token, note 5 for a number that has a name. Returns success; the code is KEY_NONE on
 // failure. `reported` (optional) is set when error 213 was reported: the caller then
 // advances past the key token.
-bool keyTextToCode(std::string_view keyText, uint16_t& code, bool* reported = nullptr);
+bool keyTextToCode(Parser& p, std::string_view keyText, uint16_t& code, bool* reported = nullptr);
 
 // At a line-start key token: one key assignment (a unit) into the current key set.
-void compileKeyAssignment();
+void compileKeyAssignment(Parser& p);
 // At "keydef": a named key set of key assignments.
-void compileKeyDef();
+void compileKeyDef(Parser& p);
 // At "cmdmap": handler slots and replacement code for one-byte built-in commands.
-void compileCmdMap();
+void compileCmdMap(Parser& p);
 // Right after a block was closed: what a key or entry bound to it runs. A block that is one
 // one-byte command, or a call of a placed procedure, is removed and named by the value.
-int32_t keyValueOfBlock();
+int32_t keyValueOfBlock(Parser& p);
 // Registers a key (second 0) or a two-key sequence in a key tree; false for a duplicate
 // (the key, or the sequence, is bound to another value already).
-bool insertKeySequence(int32_t length, uint16_t first, uint16_t second, int32_t value, KeyNode*& tree);
+bool insertKeySequence(Parser& p, int32_t length, uint16_t first, uint16_t second, int32_t value,
+                       KeyNode*& tree);
 // The tree of the key assignments outside keydef blocks.
-const KeyNode* defaultKeyTree();
+const KeyNode* defaultKeyTree(Parser& p);
 // After compilation: writes every key set into the key-definition block; key sets get
 // their offsets there as addresses.
-void writeKeyTables();
+void writeKeyTables(Parser& p);
 // The keys bound to a value (a block of `length` bytes with the same code, or, for length
 // 0, the same value); second is KEY_NONE for a single key, both KEY_NONE when none is.
 struct KeyPair {
   uint16_t first;
   uint16_t second;
 };
-KeyPair findKeyForCode(const KeyNode* tree, int32_t value, int32_t length);
+KeyPair findKeyForCode(Parser& p, const KeyNode* tree, int32_t value, int32_t length);
 
 // ---- Menus -----------------------------------------------------------------------
 
 // At "menu" or "menubar": the declaration, its code units and its menu record.
-void compileMenu(bool isMenuBar);
+void compileMenu(Parser& p, bool isMenuBar);
 // After compilation and the program fixups: appends the names of the keys bound to menu
 // entries' actions and points the entries at them.
-void annotateMenus();
+void annotateMenus(Parser& p);
 
 // ---- Help and data definitions ----------------------------------------------------
 
 // "helpdef" or "datadef" at top level: the whole definition, its lines compressed into the code.
-void compileHelpOrData(bool isHelp);
+void compileHelpOrData(Parser& p, bool isHelp);
 // Code position of the lines (right after the title) of the help definition named
 // KeyAssignments, whatever its case; -1 when the source has none.
-int32_t keyAssignmentsAddress();
+int32_t keyAssignmentsAddress(Parser& p);
 
 // ---- External library blocks ------------------------------------------------------
 
 // "binary" at top level: the block's bytes and routines (always reported as unsupported).
-void compileBinaryBlock();
+void compileBinaryBlock(Parser& p);
 
 // ---- Calls -----------------------------------------------------------------------
 
-int32_t compileBuiltinCall(const BuiltinCommand* row);
-int32_t compileUserCall(Symbol* sym);
-void compileCommand();
-extern bool insideArgumentList;
+int32_t compileBuiltinCall(Parser& p, const BuiltinCommand* row);
+int32_t compileUserCall(Parser& p, Symbol* sym);
+void compileCommand(Parser& p);

@@ -137,26 +137,13 @@ struct MenuEntry {
 };
 
 // Entries waiting for the name of the key bound to their action.
-struct AnnotatedEntry {
-  int32_t placeholder;
-  int32_t action;
-  int32_t actionSize;
-  int32_t columns;  // the entry's own width: text and margins
-};
-struct AnnotatedMenu {
-  int32_t record;
-  const Symbol* keySet;
-  std::vector<AnnotatedEntry> entries;
-};
-std::vector<AnnotatedMenu> annotatedMenus;
-
-// The largest frame of the code units of the declaration being compiled.
-int32_t menuFrame = 0;
 
 unsigned char lowerCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 unsigned char upperCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
-bool isOptionWord() { return tok.code == TK_IDENT || tok.code == KW_PROC || tok.code == KW_KEYDEF; }
+bool isOptionWord(Parser& p) {
+  return p.tok.code == TK_IDENT || p.tok.code == KW_PROC || p.tok.code == KW_KEYDEF;
+}
 
 int findMenuOption(const std::string& word) {
   for (int i = 0; i < MO_COUNT; ++i)
@@ -164,117 +151,117 @@ int findMenuOption(const std::string& word) {
   return -1;
 }
 
-const EntryFlagWord* findEntryFlagWord() {
-  if (tok.code != TK_IDENT) return nullptr;
+const EntryFlagWord* findEntryFlagWord(Parser& p) {
+  if (p.tok.code != TK_IDENT) return nullptr;
   for (const EntryFlagWord& row : ENTRY_FLAG_WORDS)
-    if (compareNames(tokenText(), row.word) == 0) return &row;
+    if (compareNames(tokenText(p.src), row.word) == 0) return &row;
   return nullptr;
 }
 
 // A code unit closed with RET, its jumps resolved and its frame fixed.
-void beginMenuUnit() { beginUnit(0); }
-void endMenuUnit() {
-  endUnit(std::string(), T_NONE);
-  menuFrame = std::max(menuFrame, unit.localBytes + temps.maxTemp);
+void beginMenuUnit(Parser& p) { beginUnit(p, 0); }
+void endMenuUnit(Parser& p) {
+  endUnit(p, std::string(), T_NONE);
+  p.menuFrame = std::max(p.menuFrame, p.unit.localBytes + p.temps.maxTemp);
 }
 
 // An expression compiled as a code unit when it is not constant: returns true and leaves
-// the unit's start in codeBuffer.unitStart; a constant's code is removed again.
-bool compileValueUnit(Operand& op, bool numeric) {
-  int32_t start = codeBuffer.codePos;
-  beginMenuUnit();
-  if (numeric) compileNumeric(op);
-  else compileExpression(op);
+// the unit's start in code.unitStart; a constant's code is removed again.
+bool compileValueUnit(Parser& p, Operand& op, bool numeric) {
+  int32_t start = p.code.codePos;
+  beginMenuUnit(p);
+  if (numeric) compileNumeric(p, op);
+  else compileExpression(p, op);
   if (op.isConst) {
-    truncateCode(start);
+    truncateCode(p.code, start);
     return false;
   }
-  endMenuUnit();
+  endMenuUnit(p);
   return true;
 }
 
 void clampWidth(int32_t& width) { width = std::min(width, MENU_WIDTH_MAX); }
 
 // menu-options -> { option-word [ "=" value ] | directive }
-void compileMenuOptions(int allowedIn, MenuHeader& header) {
+void compileMenuOptions(Parser& p, int allowedIn, MenuHeader& header) {
   for (;;) {
-    if (tok.code == TK_HASH) {
-      handleDirective();
+    if (p.tok.code == TK_HASH) {
+      handleDirective(p);
       continue;
     }
-    if (!isOptionWord()) break;
-    int option = findMenuOption(tokenText());
+    if (!isOptionWord(p)) break;
+    int option = findMenuOption(tokenText(p.src));
     if (option < 0 || !(MENU_OPTIONS[option].allowedIn & allowedIn)) {
       // The value of an unknown option is read past, so that the entries still compile.
-      reportAtToken(diag, DIAG_UNKNOWN_MENU_OPTION, {tokenText()});
-      nextToken();
-      if (tok.code == TK_EQUAL) {
-        nextToken();
-        int32_t start = codeBuffer.codePos;
+      reportAtToken(p.diag, DIAG_UNKNOWN_MENU_OPTION, {tokenText(p.src)});
+      nextToken(p.src);
+      if (p.tok.code == TK_EQUAL) {
+        nextToken(p.src);
+        int32_t start = p.code.codePos;
         Operand value;
-        compileExpression(value);
-        truncateCode(start);
+        compileExpression(p, value);
+        truncateCode(p.code, start);
       }
       continue;
     }
-    nextToken();
+    nextToken(p.src);
     switch (option) {
       case MO_COMMAND: {
-        expectEquals();
-        beginMenuUnit();
+        expectEquals(p);
+        beginMenuUnit(p);
         Operand call;
-        compileExpression(call);
-        endMenuUnit();
+        compileExpression(p, call);
+        endMenuUnit(p);
         header.hasCommand = true;
-        header.commandAction = keyValueOfBlock();
-        header.commandSize = codeBuffer.unitSize;
+        header.commandAction = keyValueOfBlock(p);
+        header.commandSize = p.code.unitSize;
         break;
       }
       case MO_TITLE:
-        expectEquals();
-        header.title = readConstantString(MENU_TEXT_LIMIT);
+        expectEquals(p);
+        header.title = readConstantString(p, MENU_TEXT_LIMIT);
         break;
       case MO_NOESCAPE: header.flags &= ~MH_ESCAPE; break;
       case MO_NOKEYS: header.flags &= ~MH_KEYS; break;
       case MO_CHECKBOXES: header.flags |= MH_CHECKBOXES; break;
       case MO_WIDTH:
-        expectEquals();
-        header.width = compileConstantInt();
+        expectEquals(p);
+        header.width = compileConstantInt(p);
         break;
       case MO_HEIGHT:
-        expectEquals();
-        header.count = compileConstantInt();
+        expectEquals(p);
+        header.count = compileConstantInt(p);
         break;
       case MO_X:
-        expectEquals();
-        header.x = compileConstantInt();
+        expectEquals(p);
+        header.x = compileConstantInt(p);
         break;
       case MO_Y:
-        expectEquals();
-        header.y = compileConstantInt();
+        expectEquals(p);
+        header.y = compileConstantInt(p);
         break;
       case MO_HISTORY: {
         header.flags |= MH_HISTORY;
-        if (tok.code != TK_EQUAL) {
+        if (p.tok.code != TK_EQUAL) {
           header.history = 1;
           break;
         }
-        nextToken();
+        nextToken(p.src);
         Operand value;
-        if (compileValueUnit(value, false)) {
+        if (compileValueUnit(p, value, false)) {
           header.flags |= MH_HISTORY_CODE;
-          header.historyCode = codeBuffer.unitStart;
+          header.historyCode = p.code.unitStart;
         } else {
           header.history = value.value;
         }
         break;
       }
       case MO_KEYDEF:
-        expectEquals();
-        header.keySet = expectTypedName(SK_KEYDEF, "KeyDef");
-        nextToken();
+        expectEquals(p);
+        header.keySet = expectTypedName(p, SK_KEYDEF, "KeyDef");
+        nextToken(p.src);
         break;
-      default: reportInternal(diag, DIAG_INVALID_MENU_OPTION); break;
+      default: reportInternal(p.diag, DIAG_INVALID_MENU_OPTION); break;
     }
   }
   if (header.x == 0) header.flags |= MH_NO_X;
@@ -310,74 +297,74 @@ void takeQuickKey(MenuEntry& entry, bool isMenuBar) {
 
 // A call of a menu as a code unit: MENU and the menu's position (a chain link while the
 // menu is not placed).
-void emitMenuCall(Symbol* menu) {
-  emitOp(OP_MENU);
+void emitMenuCall(Parser& p, Symbol* menu) {
+  emitOp(p.code, OP_MENU);
   if (!((menu->flags & SF_DEFINED) && menu->address >= 0))
-    menu->address = addProgramFixup(codeBuffer.codePos, menu->address);
-  emitWord(menu->address);
+    menu->address = addProgramFixup(p.code, p.code.codePos, menu->address);
+  emitWord(p.code, menu->address);
 }
 
 // bar-entry -> "," menu-name [ "(" ")" ] [ "," "," help-text ]
-void compileBarEntry(MenuEntry& entry, MenuHeader& header) {
-  expectComma();
-  Symbol* menu = expectTypedName(SK_MENU, "Menu");
-  beginMenuUnit();
-  if (menu) emitMenuCall(menu);
-  nextToken();
-  if (tok.code == TK_LPAREN) {
-    nextToken();
-    expectRParen();
+void compileBarEntry(Parser& p, MenuEntry& entry, MenuHeader& header) {
+  expectComma(p);
+  Symbol* menu = expectTypedName(p, SK_MENU, "Menu");
+  beginMenuUnit(p);
+  if (menu) emitMenuCall(p, menu);
+  nextToken(p.src);
+  if (p.tok.code == TK_LPAREN) {
+    nextToken(p.src);
+    expectRParen(p);
   }
-  endMenuUnit();
-  entry.action = keyValueOfBlock();
-  entry.actionSize = codeBuffer.unitSize;
+  endMenuUnit(p);
+  entry.action = keyValueOfBlock(p);
+  entry.actionSize = p.code.unitSize;
   entry.flags |= EF_ACTION;
-  if (tok.code == TK_COMMA) {
-    nextToken();
-    expectComma();
-    entry.help = readConstantString(MENU_TEXT_LIMIT);
+  if (p.tok.code == TK_COMMA) {
+    nextToken(p.src);
+    expectComma(p);
+    entry.help = readConstantString(p, MENU_TEXT_LIMIT);
     entry.flags |= EF_HELP;
     header.flags |= MH_HELP;
   }
 }
 
 // menu-entry -> [ "[" expression ":" width "]" ] [ "," [action] [ "," [flags] [ "," help ] ] ]
-void compileMenuEntry(MenuEntry& entry, MenuHeader& header) {
+void compileMenuEntry(Parser& p, MenuEntry& entry, MenuHeader& header) {
   int32_t fieldFlags = 0;
-  if (tok.code == TK_LBRACKET) {
-    nextToken();
-    beginMenuUnit();
+  if (p.tok.code == TK_LBRACKET) {
+    nextToken(p.src);
+    beginMenuUnit(p);
     Operand value;
-    compileStringOrNumeric(value);
-    endMenuUnit();
-    entry.valueCode = codeBuffer.unitStart;
+    compileStringOrNumeric(p, value);
+    endMenuUnit(p);
+    entry.valueCode = p.code.unitStart;
     fieldFlags |= EF_VALUE | (isNumericType(value.type) ? EF_NUMERIC_VALUE : 0);
-    expectSymbol(TK_COLON);
-    entry.valueWidth = compileConstantInt();
-    expectRBracket();
+    expectSymbol(p, TK_COLON);
+    entry.valueWidth = compileConstantInt(p);
+    expectRBracket(p);
   }
   int32_t flags = EF_DEFAULT;
-  if (tok.code == TK_COMMA) {
-    nextToken();
-    if (tok.code != TK_COMMA) {
-      beginMenuUnit();
+  if (p.tok.code == TK_COMMA) {
+    nextToken(p.src);
+    if (p.tok.code != TK_COMMA) {
+      beginMenuUnit(p);
       Operand action;
-      compileExpression(action);
-      endMenuUnit();
-      entry.action = keyValueOfBlock();
-      entry.actionSize = codeBuffer.unitSize;
+      compileExpression(p, action);
+      endMenuUnit(p);
+      entry.action = keyValueOfBlock(p);
+      entry.actionSize = p.code.unitSize;
       fieldFlags |= EF_ACTION;
     }
-    if (tok.code == TK_COMMA) {
-      nextToken();
-      if (tok.code != TK_COMMA) {
-        if (const EntryFlagWord* word = findEntryFlagWord()) {
+    if (p.tok.code == TK_COMMA) {
+      nextToken(p.src);
+      if (p.tok.code != TK_COMMA) {
+        if (const EntryFlagWord* word = findEntryFlagWord(p)) {
           flags = word->value;
-          nextToken();
+          nextToken(p.src);
         } else {
           Operand value;
-          if (compileValueUnit(value, true)) {
-            entry.flagsCode = codeBuffer.unitStart;
+          if (compileValueUnit(p, value, true)) {
+            entry.flagsCode = p.code.unitStart;
             fieldFlags |= EF_COMPUTED;
             flags = 0;
           } else {
@@ -385,9 +372,9 @@ void compileMenuEntry(MenuEntry& entry, MenuHeader& header) {
           }
         }
       }
-      if (tok.code == TK_COMMA) {
-        nextToken();
-        entry.help = readConstantString(MENU_TEXT_LIMIT);
+      if (p.tok.code == TK_COMMA) {
+        nextToken(p.src);
+        entry.help = readConstantString(p, MENU_TEXT_LIMIT);
         fieldFlags |= EF_HELP;
         header.flags |= MH_HELP;
       }
@@ -406,82 +393,82 @@ void compileMenuEntry(MenuEntry& entry, MenuHeader& header) {
 }
 
 // menu-entries -> { entry-text ( bar-entry | menu-entry ) | directive }   (up to "end")
-std::vector<MenuEntry> compileMenuEntries(bool isMenuBar, MenuHeader& header) {
+std::vector<MenuEntry> compileMenuEntries(Parser& p, bool isMenuBar, MenuHeader& header) {
   std::vector<MenuEntry> entries;
-  while (tok.code != KW_END && tok.code != TK_EOF) {
-    if (tok.code == TK_HASH) {
-      handleDirective();
+  while (p.tok.code != KW_END && p.tok.code != TK_EOF) {
+    if (p.tok.code == TK_HASH) {
+      handleDirective(p);
       continue;
     }
-    if (entries.size() == MENU_ENTRY_MAX) reportAtToken(diag, DIAG_TOO_MANY_MENU_OPTIONS);
+    if (entries.size() == MENU_ENTRY_MAX) reportAtToken(p.diag, DIAG_TOO_MANY_MENU_OPTIONS);
     MenuEntry entry;
-    SourcePos textPos = tokenPos();
-    int32_t start = codeBuffer.codePos;
+    SourcePos textPos = tokenPos(p);
+    int32_t start = p.code.codePos;
     Operand text;
-    compileConstantString(text);
-    truncateCode(start);
+    compileConstantString(p, text);
+    truncateCode(p.code, start);
     if (!text.isConst) break;
     entry.text = text.text;
     takeQuickKey(entry, isMenuBar);
     if (int32_t(entry.text.size()) >= MENU_TEXT_LIMIT) {
-      reportAtPos(DIAG_INVALID_STRING_LENGTH, textPos);
+      reportAtPos(p, DIAG_INVALID_STRING_LENGTH, textPos);
       entry.text.resize(MENU_TEXT_LIMIT - 1);
       if (entry.quickKeyPos >= MENU_TEXT_LIMIT) {
         entry.quickKey = 0;
         entry.quickKeyPos = 0;
       }
     }
-    if (isMenuBar) compileBarEntry(entry, header);
-    else compileMenuEntry(entry, header);
+    if (isMenuBar) compileBarEntry(p, entry, header);
+    else compileMenuEntry(p, entry, header);
     entries.push_back(entry);
   }
   return entries;
 }
 
-void emitText(const std::string& text) {
-  emitByte(int32_t(text.size()));
-  emitBytes(reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
+void emitText(Parser& p, const std::string& text) {
+  emitByte(p.code, int32_t(text.size()));
+  emitBytes(p.code, reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
 }
 
-void patchHeaderRecord(int32_t at, const MenuHeader& header, int32_t kind) {
-  patchByte(at, kind);                                // record kind
-  patchWord(at + 1, header.flags);                    // header flags
-  patchByte(at + 3, header.count);                    // entries
-  patchByte(at + HEADER_WIDTH_OFFSET, header.width);  // width
-  patchByte(at + 5, header.history);                  // history
-  patchWord(at + 6, header.x);                        // x
-  patchWord(at + 8, header.y);                        // y
+void patchHeaderRecord(Parser& p, int32_t at, const MenuHeader& header, int32_t kind) {
+  patchByte(p.code, at, kind);                                // record kind
+  patchWord(p.code, at + 1, header.flags);                    // header flags
+  patchByte(p.code, at + 3, header.count);                    // entries
+  patchByte(p.code, at + HEADER_WIDTH_OFFSET, header.width);  // width
+  patchByte(p.code, at + 5, header.history);                  // history
+  patchWord(p.code, at + 6, header.x);                        // x
+  patchWord(p.code, at + 8, header.y);                        // y
 }
 
 // The menu record at the current position: header, name, title, the quick-key tables, the
 // history unit's address and the entries.
-void writeMenuRecord(const std::string& name, MenuHeader& header, const std::vector<MenuEntry>& entries,
-                     bool isMenuBar) {
-  int32_t record = codeBuffer.codePos;
-  for (int i = 0; i < HEADER_RECORD_SIZE; ++i) emitByte(0);
-  emitText(name);
-  emitText(header.title);
+void writeMenuRecord(Parser& p, const std::string& name, MenuHeader& header,
+                     const std::vector<MenuEntry>& entries, bool isMenuBar) {
+  int32_t record = p.code.codePos;
+  for (int i = 0; i < HEADER_RECORD_SIZE; ++i) emitByte(p.code, 0);
+  emitText(p, name);
+  emitText(p, header.title);
   int32_t n = int32_t(entries.size());
-  int32_t quickKeys = codeBuffer.codePos;
-  for (int32_t i = 0; i < (isMenuBar ? 2 * n : n); ++i) emitByte(0);
-  if (header.flags & MH_HISTORY_CODE) emitWord(header.historyCode);
+  int32_t quickKeys = p.code.codePos;
+  for (int32_t i = 0; i < (isMenuBar ? 2 * n : n); ++i) emitByte(p.code, 0);
+  if (header.flags & MH_HISTORY_CODE) emitWord(p.code, header.historyCode);
   AnnotatedMenu* annotated = nullptr;
   if (header.flags & MH_KEYS) {
-    annotatedMenus.push_back({record, header.keySet, {}});
-    annotated = &annotatedMenus.back();
+    p.annotatedMenus.push_back({record, header.keySet, {}});
+    annotated = &p.annotatedMenus.back();
   }
   for (int32_t i = 0; i < n; ++i) {
     const MenuEntry& e = entries[size_t(i)];
-    patchByte(quickKeys + i, e.quickKey);
-    if (isMenuBar) patchByte(quickKeys + n + i, e.barKey);
-    emitLong(e.flags);
-    if (e.flags & EF_COMPUTED) emitWord(e.flagsCode);
-    emitByte((e.flags & EF_NOT_SELECTABLE) ? 0 : e.quickKeyPos);
-    emitText(e.text);
-    if (e.flags & EF_HELP) emitText(e.help);
+    patchByte(p.code, quickKeys + i, e.quickKey);
+    if (isMenuBar) patchByte(p.code, quickKeys + n + i, e.barKey);
+    emitLong(p.code, e.flags);
+    if (e.flags & EF_COMPUTED) emitWord(p.code, e.flagsCode);
+    emitByte(p.code, (e.flags & EF_NOT_SELECTABLE) ? 0 : e.quickKeyPos);
+    emitText(p, e.text);
+    if (e.flags & EF_HELP) emitText(p, e.help);
     if (e.flags & EF_VALUE) {
-      emitWord(e.valueCode);
-      emitByte(e.valueWidth & 0xFF);
+      emitWord(p.code, e.valueCode);
+      emitByte(p.code, e.valueWidth & 0xFF);
     }
     int32_t columns =
         int32_t(e.text.size()) + ENTRY_MARGIN + ((header.flags & MH_CHECKBOXES) ? CHECKBOX_MARGIN : 0);
@@ -492,35 +479,35 @@ void writeMenuRecord(const std::string& name, MenuHeader& header, const std::vec
       header.width = std::max(header.width, needed);
     }
     if (e.flags & EF_ACTION) {
-      emitWord(e.action & 0xFFFF);
+      emitWord(p.code, e.action & 0xFFFF);
       if (annotated) {
-        annotated->entries.push_back({codeBuffer.codePos, e.action, e.actionSize, columns});
-        emitWord(NO_KEY_NAME);
+        annotated->entries.push_back({p.code.codePos, e.action, e.actionSize, columns});
+        emitWord(p.code, NO_KEY_NAME);
       }
     }
   }
   header.count = n;
   MenuHeader stored = header;
   clampWidth(stored.width);
-  patchHeaderRecord(record, stored, MENU_RECORD_KIND);
+  patchHeaderRecord(p, record, stored, MENU_RECORD_KIND);
 }
 
 }  // namespace
 
 // menu -> ( "menu" | "menubar" ) name "(" ")" menu-options menu-entries "end" [ name ]
-void compileMenu(bool isMenuBar) {
-  SourcePos menuPos = tokenPos();
-  int32_t start = codeBuffer.codePos;
-  compileContext = CTX_MENU;
-  bool savedPublic = publicMode;
-  if (outputSettings.cExport) publicMode = true;
-  nextToken();
-  std::string name = tokenText();
-  printProgressDot(diag);
-  Symbol* menu = declareUnit(SK_MENU, T_INT);
-  expectLParen();
-  expectRParen();
-  menuFrame = 0;
+void compileMenu(Parser& p, bool isMenuBar) {
+  SourcePos menuPos = tokenPos(p);
+  int32_t start = p.code.codePos;
+  p.code.compileContext = CTX_MENU;
+  bool savedPublic = p.syms.publicMode;
+  if (p.out.settings.cExport) p.syms.publicMode = true;
+  nextToken(p.src);
+  std::string name = tokenText(p.src);
+  printProgressDot(p.diag);
+  Symbol* menu = declareUnit(p, SK_MENU, T_INT);
+  expectLParen(p);
+  expectRParen(p);
+  p.menuFrame = 0;
 
   MenuHeader header;
   if (isMenuBar) {
@@ -531,40 +518,40 @@ void compileMenu(bool isMenuBar) {
   } else {
     header.flags = MENU_START_FLAGS;
   }
-  compileMenuOptions(isMenuBar ? IN_MENU_BAR : IN_MENU, header);
-  std::vector<MenuEntry> entries = compileMenuEntries(isMenuBar, header);
-  expectEnd(name);
+  compileMenuOptions(p, isMenuBar ? IN_MENU_BAR : IN_MENU, header);
+  std::vector<MenuEntry> entries = compileMenuEntries(p, isMenuBar, header);
+  expectEnd(p, name);
   bool selectable = std::any_of(entries.begin(), entries.end(),
                                 [](const MenuEntry& e) { return !(e.flags & EF_NOT_SELECTABLE); });
-  if (!selectable) reportAtPos(DIAG_NO_MENU_OPTIONS, menuPos);
+  if (!selectable) reportAtPos(p, DIAG_NO_MENU_OPTIONS, menuPos);
 
-  if (menu->address < 0) resolveChain(programFixups, menu->address, codeBuffer.codePos);
-  menu->address = codeBuffer.codePos;
+  if (menu->address < 0) resolveChain(p.code.programFixups, menu->address, p.code.codePos);
+  menu->address = p.code.codePos;
   menu->flags |= SF_DEFINED | SF_ASSIGNED;
-  writeMenuRecord(name, header, entries, isMenuBar);
-  if (header.width > MENU_WIDTH_WARNING) reportAtPos(DIAG_MENU_WIDTH, menuPos);
-  writeMapLine(MAP_MENU, name, codeBuffer.codePos - start, menuFrame);
-  publicMode = savedPublic;
+  writeMenuRecord(p, name, header, entries, isMenuBar);
+  if (header.width > MENU_WIDTH_WARNING) reportAtPos(p, DIAG_MENU_WIDTH, menuPos);
+  writeMapLine(p.out, MAP_MENU, name, p.code.codePos - start, p.menuFrame);
+  p.syms.publicMode = savedPublic;
 }
 
-void annotateMenus() {
-  for (const AnnotatedMenu& menu : annotatedMenus) {
-    const KeyNode* tree = menu.keySet ? static_cast<const KeyNode*>(menu.keySet->keyTree) : defaultKeyTree();
+void annotateMenus(Parser& p) {
+  for (const AnnotatedMenu& menu : p.annotatedMenus) {
+    const KeyNode* tree = menu.keySet ? static_cast<const KeyNode*>(menu.keySet->keyTree) : defaultKeyTree(p);
     for (const AnnotatedEntry& entry : menu.entries) {
-      KeyPair keys = findKeyForCode(tree, entry.action, entry.actionSize);
+      KeyPair keys = findKeyForCode(p, tree, entry.action, entry.actionSize);
       if (keys.first == KEY_NONE) continue;
       KeyLabel label = keyPairLabel(keys.first, keys.second);
       if (label.bytes.empty()) continue;
-      int32_t at = codeBuffer.codePos;
-      patchWord(entry.placeholder, at);
-      emitBytes(reinterpret_cast<const uint8_t*>(label.bytes.data()), int32_t(label.bytes.size()));
-      emitByte(0);
-      addToMapTotal(MAP_MENU, codeBuffer.codePos - at);
+      int32_t at = p.code.codePos;
+      patchWord(p.code, entry.placeholder, at);
+      emitBytes(p.code, reinterpret_cast<const uint8_t*>(label.bytes.data()), int32_t(label.bytes.size()));
+      emitByte(p.code, 0);
+      addToMapTotal(p.out, MAP_MENU, p.code.codePos - at);
       int32_t widthAt = menu.record + HEADER_WIDTH_OFFSET;
-      int32_t width = std::max<int32_t>(codeBuffer.codeBytes[size_t(widthAt)],
-                                        label.width + entry.columns + KEY_NAME_MARGIN);
+      int32_t width =
+          std::max<int32_t>(p.code.codeBytes[size_t(widthAt)], label.width + entry.columns + KEY_NAME_MARGIN);
       clampWidth(width);
-      patchByte(widthAt, width);
+      patchByte(p.code, widthAt, width);
     }
   }
 }

@@ -14,185 +14,185 @@ constexpr int CODE_STR = 780;      // built-in Str
 constexpr int CODE_KEYNAME = 833;  // built-in KeyName
 constexpr int CODE_CHRSET = 854;   // built-in ChrSet
 
-void setConstant(Operand& op, int32_t type, int32_t value) {
-  truncateCode(op.codeStart);
+void setConstant(Parser& p, Operand& op, int32_t type, int32_t value) {
+  truncateCode(p.code, op.codeStart);
   op.type = type;
   op.isConst = 1;
   op.value = value;
   op.length = 4;
   op.text.clear();
-  emitIntLiteral(value);
+  emitIntLiteral(p.code, value);
 }
 
-void setConstantText(Operand& op, const std::string& text) {
-  truncateCode(op.codeStart);
+void setConstantText(Parser& p, Operand& op, const std::string& text) {
+  truncateCode(p.code, op.codeStart);
   op.type = T_STR;
   op.isConst = 1;
   op.text = text;
   op.length = int32_t(text.size());
-  emitStringLiteral(text);
+  emitStringLiteral(p.code, text);
 }
 
 // s[...] after the string's address has been loaded; "[" is the current token.
-void compileSubstring(Operand& op, const Symbol* sym) {
+void compileSubstring(Parser& p, Operand& op, const Symbol* sym) {
   bool byRef = (sym->type & TF_BYREF) != 0;
-  emitPush();
-  nextToken();
+  emitPush(p.code);
+  nextToken(p.src);
   Operand start;
-  compileNumeric(start);
-  if (tok.code == TK_RBRACKET) {
+  compileNumeric(p, start);
+  if (p.tok.code == TK_RBRACKET) {
     // s[i] reads as s[i:1]: the lexer delivers ":", then the number 1, then the "]".
-    insertNumberOne();
-    tok.code = TK_COLON;
+    insertNumberOne(p.src);
+    p.tok.code = TK_COLON;
   }
-  if (tok.code == TK_COLON) {
-    bool savedInUse = temps.tempInUse;
-    nextToken();
-    emitPush();
+  if (p.tok.code == TK_COLON) {
+    bool savedInUse = p.temps.tempInUse;
+    nextToken(p.src);
+    emitPush(p.code);
     Operand count;
-    compileNumeric(count);
-    emitPush();
+    compileNumeric(p, count);
+    emitPush(p.code);
     int32_t size;
     if (start.isConst && count.isConst)
       size = (start.value > 0 && count.value > 0) ? std::min(count.value, TEMP_STRING_MAX) : 0;
     else size = byRef ? TEMP_STRING_MAX : sym->size;
-    allocTemp(size);
-    emitSubstring(size);
-    expectRBracket();
-    temps.tempInUse = savedInUse;
-  } else if (tok.code == TK_DOTDOT) {
-    bool savedInUse = temps.tempInUse;
-    nextToken();
-    emitPush();
-    int32_t secondCopy = codeBuffer.codePos;
-    emitPush();
+    allocTemp(p, size);
+    emitSubstring(p.code, size);
+    expectRBracket(p);
+    p.temps.tempInUse = savedInUse;
+  } else if (p.tok.code == TK_DOTDOT) {
+    bool savedInUse = p.temps.tempInUse;
+    nextToken(p.src);
+    emitPush(p.code);
+    int32_t secondCopy = p.code.codePos;
+    emitPush(p.code);
     Operand end;
-    compileNumeric(end);
+    compileNumeric(p, end);
     int32_t size;
     if (start.isConst && end.isConst) {
-      truncateCode(secondCopy);
+      truncateCode(p.code, secondCopy);
       int32_t length = int32_t(uint32_t(end.value) - uint32_t(start.value) + 1u);
-      emitIntLiteral(length);
-      emitPush();
+      emitIntLiteral(p.code, length);
+      emitPush(p.code);
       // A range ending before its start copies nothing: its temporary holds no character.
       size = (start.value > 0 && end.value > 0) ? std::clamp(length, 0, TEMP_STRING_MAX) : 0;
     } else {
-      emitOp(OP_SUB);
-      emitOp(OP_NEG);
-      emitOp(OP_INC);
-      emitPush();
+      emitOp(p.code, OP_SUB);
+      emitOp(p.code, OP_NEG);
+      emitOp(p.code, OP_INC);
+      emitPush(p.code);
       size = byRef ? TEMP_STRING_MAX : sym->size;
     }
-    allocTemp(size);
-    emitSubstring(size);
-    expectRBracket();
-    temps.tempInUse = savedInUse;
+    allocTemp(p, size);
+    emitSubstring(p.code, size);
+    expectRBracket(p);
+    p.temps.tempInUse = savedInUse;
   } else {
-    expectRBracket();
+    expectRBracket(p);
   }
   op.isConst = 0;
 }
 
 // ---- Built-in functions --------------------------------------------------------------
 
-void compileAbs(Operand& op) {
-  nextToken();
+void compileAbs(Parser& p, Operand& op) {
+  nextToken(p.src);
   SourcePos pos;
-  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
-  if (!isNumericType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, pos);
+  compileParenthesized(p, op, &pos.line, &pos.column, &pos.file);
+  if (!isNumericType(op.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, pos);
   if (op.isConst && op.value < 0) {
     int32_t type = op.type;
-    setConstant(op, type, int32_t(0u - uint32_t(op.value)));
+    setConstant(p, op, type, int32_t(0u - uint32_t(op.value)));
   } else {
-    emitOp(OP_ABS);
+    emitOp(p.code, OP_ABS);
   }
 }
 
-void compileAsc(Operand& op) {
-  nextToken();
+void compileAsc(Parser& p, Operand& op) {
+  nextToken(p.src);
   SourcePos pos;
-  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
-  if (!isStringType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, pos);
-  if (op.isConst && isStrType(op.type) && op.text.empty()) reportAtPos(DIAG_SYNTAX_ERROR, pos);
-  stringToChar(op, true);
+  compileParenthesized(p, op, &pos.line, &pos.column, &pos.file);
+  if (!isStringType(op.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, pos);
+  if (op.isConst && isStrType(op.type) && op.text.empty()) reportAtPos(p, DIAG_SYNTAX_ERROR, pos);
+  stringToChar(p, op, true);
   op.type = T_INT;
   op.length = 4;
 }
 
-void compileChr(Operand& op) {
-  nextToken();
+void compileChr(Parser& p, Operand& op) {
+  nextToken(p.src);
   SourcePos pos;
-  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
-  if (!isNumericType(op.type)) reportAtPos(DIAG_TYPE_MISMATCH, pos);
-  if (op.isConst && (op.value < 0 || op.value > 255)) reportAtPos(DIAG_CONSTANT_OUT_OF_RANGE, pos);
+  compileParenthesized(p, op, &pos.line, &pos.column, &pos.file);
+  if (!isNumericType(op.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, pos);
+  if (op.isConst && (op.value < 0 || op.value > 255)) reportAtPos(p, DIAG_CONSTANT_OUT_OF_RANGE, pos);
   op.type = T_CHAR;
   op.length = 1;
 }
 
-void compileLength(Operand& op) {
-  nextToken();
+void compileLength(Parser& p, Operand& op) {
+  nextToken(p.src);
   SourcePos pos;
-  compileParenthesized(op, &pos.line, &pos.column, &pos.file);
+  compileParenthesized(p, op, &pos.line, &pos.column, &pos.file);
   if (!isStringType(op.type)) {
-    reportAtPos(DIAG_TYPE_MISMATCH, pos);
+    reportAtPos(p, DIAG_TYPE_MISMATCH, pos);
   } else if (isCharType(op.type)) {
     if (op.isConst) {
-      setConstant(op, T_INT, 1);
+      setConstant(p, op, T_INT, 1);
       return;
     }
-    emitIntLiteral(1);
+    emitIntLiteral(p.code, 1);
     op.value = 1;
   } else if (op.isConst) {
-    setConstant(op, T_INT, int32_t(op.text.size()));
+    setConstant(p, op, T_INT, int32_t(op.text.size()));
     return;
   } else {
-    emitOp(OP_LENGTH);
+    emitOp(p.code, OP_LENGTH);
   }
   op.type = T_INT;
   op.length = 4;
   op.text.clear();
 }
 
-void compileSizeof(Operand& op) {
-  nextToken();
-  expectLParen();
-  bool marking = markingUsed;
-  markingUsed = false;
+void compileSizeof(Parser& p, Operand& op) {
+  nextToken(p.src);
+  expectLParen(p);
+  bool marking = p.syms.markingUsed;
+  p.syms.markingUsed = false;
   op.type = T_INT;
   op.isConst = 1;
   op.value = 0;
   op.length = 4;
   static const char* const WHAT = "Variable or Menu";
-  if (tok.code == TK_IDENT) {
-    std::string name = tokenText();
-    Symbol* s = lookupCurrent(true);
+  if (p.tok.code == TK_IDENT) {
+    std::string name = tokenText(p.src);
+    Symbol* s = lookupCurrent(p.syms, true);
     if (!s) {
-      reportAtToken(diag, DIAG_NOT_YET_DECLARED, {name});
+      reportAtToken(p.diag, DIAG_NOT_YET_DECLARED, {name});
     } else if (s->kind == SK_MENU) {
       // The byte at offset 3 of a defined menu's record is its number of entries.
-      if ((s->flags & SF_DEFINED) && s->address >= 0 && s->address + 3 < codeBuffer.codePos)
-        op.value = codeBuffer.codeBytes[size_t(s->address) + 3];
-      else reportAtToken(diag, DIAG_NOT_YET_DECLARED, {name});
+      if ((s->flags & SF_DEFINED) && s->address >= 0 && s->address + 3 < p.code.codePos)
+        op.value = p.code.codeBytes[size_t(s->address) + 3];
+      else reportAtToken(p.diag, DIAG_NOT_YET_DECLARED, {name});
     } else if (s->kind == SK_DATA && isStringType(s->type)) {
       if (s->type == T_STR) {
         op.value = s->size;
       } else if (s->type == (T_STR | TF_BYREF | TF_VAR)) {
         op.isConst = 0;
-        emitLoadLengthSlot(*s);
+        emitLoadLengthSlot(p.code, *s);
       } else {
-        reportAtToken(diag, DIAG_SIZE_NOT_KNOWN, {name});
+        reportAtToken(p.diag, DIAG_SIZE_NOT_KNOWN, {name});
       }
     } else if (s->kind == SK_DATA) {
       if (s->type & TF_ARRAY) op.value = s->count;
-      else reportAtToken(diag, DIAG_SIZE_NOT_KNOWN, {name});
+      else reportAtToken(p.diag, DIAG_SIZE_NOT_KNOWN, {name});
     } else {
-      reportAtToken(diag, DIAG_EXPECTED, {std::string(WHAT) + " identifier"});
+      reportAtToken(p.diag, DIAG_EXPECTED, {std::string(WHAT) + " identifier"});
     }
   }
-  markingUsed = marking;
-  expectIdentifier(WHAT);
-  expectRParen();
-  if (op.isConst) emitIntLiteral(op.value);
+  p.syms.markingUsed = marking;
+  expectIdentifier(p, WHAT);
+  expectRParen(p);
+  if (op.isConst) emitIntLiteral(p.code, op.value);
 }
 
 std::string numberText(int32_t value, int32_t radix) {
@@ -208,80 +208,80 @@ std::string numberText(int32_t value, int32_t radix) {
   return negative ? "-" + text : text;
 }
 
-void compileStr(Operand& op) {
-  nextToken();
-  expectLParen();
-  allocTemp(TEMP_STRING_MAX);
-  emitPush();
+void compileStr(Parser& p, Operand& op) {
+  nextToken(p.src);
+  expectLParen(p);
+  allocTemp(p, TEMP_STRING_MAX);
+  emitPush(p.code);
   Operand value, radix;
-  compileNumeric(value);
-  emitOp(OP_PUSHLONG);
-  if (tok.code == TK_COMMA) {
-    nextToken();
-    compileNumeric(radix);
+  compileNumeric(p, value);
+  emitOp(p.code, OP_PUSHLONG);
+  if (p.tok.code == TK_COMMA) {
+    nextToken(p.src);
+    compileNumeric(p, radix);
   } else {
     radix.isConst = 1;
     radix.value = 10;
-    emitOp(OP_LDZERO);
+    emitOp(p.code, OP_LDZERO);
   }
-  expectRParen();
-  if (internalSource && value.isConst && radix.isConst) {
-    releaseTemp();
-    setConstantText(op, numberText(value.value, radix.value));
+  expectRParen(p);
+  if (p.src.internalSource && value.isConst && radix.isConst) {
+    releaseTemp(p);
+    setConstantText(p, op, numberText(value.value, radix.value));
     return;
   }
-  emitOp(OP_PUSHINT);
-  emitCode(CODE_STR);
+  emitOp(p.code, OP_PUSHINT);
+  emitCode(p.code, CODE_STR);
   op.type = T_STR;
   op.isConst = 0;
   op.length = TEMP_STRING_MAX;
 }
 
-void compileMinMax(Operand& op) {
-  int instruction = tok.code == KW_MIN ? OP_MIN : OP_MAX;
-  nextToken();
-  expectLParen();
+void compileMinMax(Parser& p, Operand& op) {
+  int instruction = p.tok.code == KW_MIN ? OP_MIN : OP_MAX;
+  nextToken(p.src);
+  expectLParen(p);
   Operand a, b;
-  compileNumeric(a);
-  emitPush();
-  expectComma();
-  compileNumeric(b);
-  expectRParen();
-  emitOp(instruction);
+  compileNumeric(p, a);
+  emitPush(p.code);
+  expectComma(p);
+  compileNumeric(p, b);
+  expectRParen(p);
+  emitOp(p.code, instruction);
   op.type = T_INT;
   op.isConst = 0;
   op.length = 4;
 }
 
-void compileKeyname(Operand& op) {
-  nextToken();
-  expectLParen();
-  int32_t start = codeBuffer.codePos;
+void compileKeyname(Parser& p, Operand& op) {
+  nextToken(p.src);
+  expectLParen(p);
+  int32_t start = p.code.codePos;
   Operand key;
-  compileNumeric(key);
+  compileNumeric(p, key);
   if (key.isConst) {
-    truncateCode(start);
+    truncateCode(p.code, start);
     std::string name = key.value == 0 ? std::string() : keyCodeToName(uint16_t(key.value)).text;
-    if (tok.code != TK_RPAREN) expectRParen();
+    if (p.tok.code != TK_RPAREN) expectRParen(p);
     // The name stands in the source as if it were a string literal in place of ")".
     std::string text = name;
-    if (compileContext >= CTX_PROC && text.size() == 1) {
+    if (p.code.compileContext >= CTX_PROC && text.size() == 1) {
       op.type = T_CHAR;
       op.value = (unsigned char)text[0];
       op.length = 1;
       op.isConst = 1;
-      emitIntLiteral(op.value);
+      emitIntLiteral(p.code, op.value);
     } else {
-      setConstantText(op, text);
+      setConstantText(p, op, text);
     }
-    nextToken();
+    nextToken(p.src);
     return;
   }
-  emitOp(OP_PUSHINT);
-  allocTemp(TEMP_STRING_MAX);
-  emitPush();
-  emitCode(CODE_KEYNAME);
-  expectRParen();
+  emitOp(p.code, OP_PUSHINT);
+  allocTemp(p, TEMP_STRING_MAX);
+  emitPush(p.code);
+  emitCode(p.code, CODE_KEYNAME);
+  expectRParen(p);
   op.type = T_STR;
   op.isConst = 0;
   op.length = TEMP_STRING_MAX;
@@ -305,40 +305,40 @@ constexpr int32_t COLOR_BRIGHT = 8;
 constexpr int32_t COLOR_BACKGROUND = 16;  // the background index is multiplied by this
 
 // color -> "color" "(" [ "blink" ] [ "intense" ] [ "bright" ] name [ "on" name ] ")"
-void compileColor(Operand& op) {
-  nextToken();
-  expectLParen();
+void compileColor(Parser& p, Operand& op) {
+  nextToken(p.src);
+  expectLParen(p);
   int32_t attribute = 0;
-  bool blink = matchWord("blink");
-  bool intense = matchWord("intense");
+  bool blink = matchWord(p.syms, "blink");
+  bool intense = matchWord(p.syms, "intense");
   if (blink || intense) attribute |= COLOR_BLINK;
-  if (matchWord("bright")) attribute |= COLOR_BRIGHT;
-  attribute += expectWordList(COLOR_NAMES);
-  if (matchWord("on")) attribute += COLOR_BACKGROUND * expectWordList(COLOR_NAMES);
-  expectRParen();
-  setConstant(op, T_INT, attribute);
+  if (matchWord(p.syms, "bright")) attribute |= COLOR_BRIGHT;
+  attribute += expectWordList(p.syms, COLOR_NAMES);
+  if (matchWord(p.syms, "on")) attribute += COLOR_BACKGROUND * expectWordList(p.syms, COLOR_NAMES);
+  expectRParen(p);
+  setConstant(p, op, T_INT, attribute);
 }
 
-void compileSet(Operand& op) {
-  bool tabs = tok.code == KW_TABSET;
-  nextToken();
-  expectLParen();
-  SourcePos pos = tokenPos();
-  int32_t start = codeBuffer.codePos;
+void compileSet(Parser& p, Operand& op) {
+  bool tabs = p.tok.code == KW_TABSET;
+  nextToken(p.src);
+  expectLParen(p);
+  SourcePos pos = tokenPos(p);
+  int32_t start = p.code.codePos;
   // The set's temporary holds only 32 characters: a concatenation that follows must not
   // append to it, so the marker of a temporary in use is left as it was before.
-  bool savedInUse = temps.tempInUse;
+  bool savedInUse = p.temps.tempInUse;
   Operand text;
-  compileString(text);
+  compileString(p, text);
   if (!text.isConst) {
-    if (tabs) reportAtPos(DIAG_CONSTANT_STRING, pos);
-    emitPush();
-    allocTemp(SET_BYTES);
-    emitOp(OP_SWAP);
-    emitOp(OP_PUSHSTR);
-    emitCode(CODE_CHRSET);
-    temps.tempInUse = savedInUse;
-    expectRParen();
+    if (tabs) reportAtPos(p, DIAG_CONSTANT_STRING, pos);
+    emitPush(p.code);
+    allocTemp(p, SET_BYTES);
+    emitOp(p.code, OP_SWAP);
+    emitOp(p.code, OP_PUSHSTR);
+    emitCode(p.code, CODE_CHRSET);
+    p.temps.tempInUse = savedInUse;
+    expectRParen(p);
     op.type = T_STR;
     op.isConst = 0;
     op.length = SET_BYTES;
@@ -346,37 +346,37 @@ void compileSet(Operand& op) {
   }
   std::string chars = text.text;
   if (chars.size() >= 256) {
-    reportAtPos(DIAG_INVALID_STRING_LENGTH, pos);
+    reportAtPos(p, DIAG_INVALID_STRING_LENGTH, pos);
     chars.resize(255);
   }
-  truncateCode(start);
+  truncateCode(p.code, start);
   SetText set = tabs ? tabSetOf(chars) : characterSetOf(chars);
-  if (!set.valid) reportAtPos(tabs ? DIAG_INVALID_TABSET : DIAG_INVALID_CHARSET, pos);
-  expectRParen();
-  setConstantText(op, set.bytes);
+  if (!set.valid) reportAtPos(p, tabs ? DIAG_INVALID_TABSET : DIAG_INVALID_CHARSET, pos);
+  expectRParen(p);
+  setConstantText(p, op, set.bytes);
 }
 
-void compileDefined(Operand& op) {
-  nextToken();
-  expectLParen();
-  bool marking = markingUsed;
-  markingUsed = false;
+void compileDefined(Parser& p, Operand& op) {
+  nextToken(p.src);
+  expectLParen(p);
+  bool marking = p.syms.markingUsed;
+  p.syms.markingUsed = false;
   bool declared = false;
-  if (tok.code == TK_IDENT) {
-    Symbol* s = lookupSymbol(tokenText());
-    nextToken();
-    if (s && s->type == T_REGISTER && tok.code == TK_DOT) {
-      nextToken();
-      s = s->members ? findInTable(tokenText(), *s->members) : nullptr;
-      nextToken();
+  if (p.tok.code == TK_IDENT) {
+    Symbol* s = lookupSymbol(p.syms, tokenText(p.src));
+    nextToken(p.src);
+    if (s && s->type == T_REGISTER && p.tok.code == TK_DOT) {
+      nextToken(p.src);
+      s = s->members ? findInTable(p.syms, tokenText(p.src), *s->members) : nullptr;
+      nextToken(p.src);
     }
     declared = s != nullptr;
   } else {
-    expectIdentifier("symbol");
+    expectIdentifier(p, "symbol");
   }
-  markingUsed = marking;
-  expectRParen();
-  setConstant(op, T_INT, declared ? 1 : 0);
+  p.syms.markingUsed = marking;
+  expectRParen(p);
+  setConstant(p, op, T_INT, declared ? 1 : 0);
 }
 
 }  // namespace
@@ -400,90 +400,90 @@ bool isBuiltinFunctionToken(int code) {
   }
 }
 
-void compileBuiltinFunction(Operand& op) {
-  switch (tok.code) {
-    case KW_ABS: compileAbs(op); break;
-    case KW_ASC: compileAsc(op); break;
-    case KW_CHR: compileChr(op); break;
-    case KW_LENGTH: compileLength(op); break;
-    case KW_SIZEOF: compileSizeof(op); break;
-    case KW_STR: compileStr(op); break;
+void compileBuiltinFunction(Parser& p, Operand& op) {
+  switch (p.tok.code) {
+    case KW_ABS: compileAbs(p, op); break;
+    case KW_ASC: compileAsc(p, op); break;
+    case KW_CHR: compileChr(p, op); break;
+    case KW_LENGTH: compileLength(p, op); break;
+    case KW_SIZEOF: compileSizeof(p, op); break;
+    case KW_STR: compileStr(p, op); break;
     case KW_MIN:
-    case KW_MAX: compileMinMax(op); break;
-    case KW_KEYNAME: compileKeyname(op); break;
-    case KW_COLOR: compileColor(op); break;
+    case KW_MAX: compileMinMax(p, op); break;
+    case KW_KEYNAME: compileKeyname(p, op); break;
+    case KW_COLOR: compileColor(p, op); break;
     case KW_CHRSET:
-    case KW_TABSET: compileSet(op); break;
-    case KW_DEFINED: compileDefined(op); break;
-    default: reportSyntaxError(); break;
+    case KW_TABSET: compileSet(p, op); break;
+    case KW_DEFINED: compileDefined(p, op); break;
+    default: reportSyntaxError(p.src); break;
   }
 }
 
-void compileIdentifierOperand(Operand& op) {
-  std::string name = tokenText();
-  Symbol* s = lookupSymbol(name);
+void compileIdentifierOperand(Parser& p, Operand& op) {
+  std::string name = tokenText(p.src);
+  Symbol* s = lookupSymbol(p.syms, name);
   if (s && (s->kind == SK_PROC || s->kind == SK_MENU)) {
-    op.type = compileUserCall(s);
+    op.type = compileUserCall(p, s);
     op.isConst = 0;
     op.length = isStringType(op.type) ? TEMP_STRING_MAX : 4;
   } else if (s && s->kind == SK_DATA) {
-    compileVariable(op);
+    compileVariable(p, op);
   } else if (s) {
-    reportAtToken(diag, DIAG_INVALID_USE, {name});
-    nextToken();
-  } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
-    op.type = compileBuiltinCall(row);
+    reportAtToken(p.diag, DIAG_INVALID_USE, {name});
+    nextToken(p.src);
+  } else if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, p.src.internalSource)) {
+    op.type = compileBuiltinCall(p, row);
     op.isConst = 0;
     op.length = isStringType(op.type) ? row->resultMaxLength : 4;
   } else {
-    reportAtToken(diag, DIAG_UNDEFINED_SYMBOL, {name});
-    nextToken();
+    reportAtToken(p.diag, DIAG_UNDEFINED_SYMBOL, {name});
+    nextToken(p.src);
   }
 }
 
-Symbol* findVariable() {
-  std::string name = tokenText();
-  Symbol* s = lookupCurrent(true);
+Symbol* findVariable(Parser& p) {
+  std::string name = tokenText(p.src);
+  Symbol* s = lookupCurrent(p.syms, true);
   if (!s || s->kind != SK_DATA) {
-    reportAtToken(diag, DIAG_VARIABLE_NOT_FOUND, {tok.code == TK_IDENT ? tokenText() : name});
+    reportAtToken(p.diag, DIAG_VARIABLE_NOT_FOUND, {p.tok.code == TK_IDENT ? tokenText(p.src) : name});
     return nullptr;
   }
   return s;
 }
 
-Symbol* findAssignable() {
-  Symbol* s = findVariable();
-  if (s && (s->flags & SF_CONST)) reportAtToken(diag, DIAG_CONSTANT_NOT_ALLOWED);
+Symbol* findAssignable(Parser& p) {
+  Symbol* s = findVariable(p);
+  if (s && (s->flags & SF_CONST)) reportAtToken(p.diag, DIAG_CONSTANT_NOT_ALLOWED);
   return s;
 }
 
-Symbol* findVariableOfClass(int32_t typeOfClass) {
-  if (tok.code != TK_IDENT) return nullptr;
-  Symbol* s = lookupSymbol(tokenText());
+Symbol* findVariableOfClass(Parser& p, int32_t typeOfClass) {
+  if (p.tok.code != TK_IDENT) return nullptr;
+  Symbol* s = lookupSymbol(p.syms, tokenText(p.src));
   if (!s || s->kind != SK_DATA || (s->flags & SF_CONST)) return nullptr;
   return typeClass(s->type) == typeClass(typeOfClass) ? s : nullptr;
 }
 
-Symbol* expectStringVariable() {
-  Symbol* s = findVariableOfClass(T_STR);
-  if (s) nextToken();
-  else expectMessage("String variable");
+Symbol* expectStringVariable(Parser& p) {
+  Symbol* s = findVariableOfClass(p, T_STR);
+  if (s) nextToken(p.src);
+  else expectMessage(p, "String variable");
   return s;
 }
 
-Symbol* expectIntegerVariable() {
-  Symbol* s = findVariableOfClass(T_INT);
-  if (s) nextToken();
-  else expectMessage("Integer variable");
+Symbol* expectIntegerVariable(Parser& p) {
+  Symbol* s = findVariableOfClass(p, T_INT);
+  if (s) nextToken(p.src);
+  else expectMessage(p, "Integer variable");
   return s;
 }
 
-int32_t compileVariable(Operand& op) {
-  op.codeStart = codeBuffer.codePos;
-  Symbol* s = findVariable();
+int32_t compileVariable(Parser& p, Operand& op) {
+  op.codeStart = p.code.codePos;
+  Symbol* s = findVariable(p);
   if (!s) {
     op.type = T_NONE;
-    nextToken();
+    nextToken(p.src);
     return op.type;
   }
   op.isConst = 0;
@@ -491,39 +491,39 @@ int32_t compileVariable(Operand& op) {
   op.length = s->size;
   op.type = s->type;
   if (s->flags & SF_CONST) {
-    nextToken();
+    nextToken(p.src);
     op.isConst = 1;
     op.value = s->value;
     op.length = 4;
-    reemitConstant(op.codeStart, false, std::string_view(), s->value);
+    reemitConstant(p.code, op.codeStart, false, std::string_view(), s->value);
     return op.type;
   }
-  SourcePos pos = tokenPos();
-  nextToken();
+  SourcePos pos = tokenPos(p);
+  nextToken(p.src);
   if (isStringType(s->type)) {
-    if (s->type & TF_BYREF) emitLoadSlot(*s);
-    else emitLoadStringAddress(*s);
-    if (tok.code == TK_LBRACKET) compileSubstring(op, s);
+    if (s->type & TF_BYREF) emitLoadSlot(p.code, *s);
+    else emitLoadStringAddress(p.code, *s);
+    if (p.tok.code == TK_LBRACKET) compileSubstring(p, op, s);
   } else {
-    bool array = internalSource && (s->type & TF_ARRAY);
+    bool array = p.src.internalSource && (s->type & TF_ARRAY);
     if (array) {
-      emitLoadStringAddress(*s);
-      emitPush();
-      expectLBracket();
+      emitLoadStringAddress(p.code, *s);
+      emitPush(p.code);
+      expectLBracket(p);
       Operand index;
-      compileNumeric(index);
-      expectRBracket();
-      emitInstruction(OP_INDEX, s->count);
-      emitDeref();
+      compileNumeric(p, index);
+      expectRBracket(p);
+      emitInstruction(p.code, OP_INDEX, s->count);
+      emitDeref(p.code);
       op.length = 4;
     }
-    if (tok.code == TK_EQUAL || tok.code == TK_PLUSEQ || tok.code == TK_MINUSEQ) {
-      compileAssignment(s, false);
-      embeddedAssignmentEnd = codeBuffer.codePos;
+    if (p.tok.code == TK_EQUAL || p.tok.code == TK_PLUSEQ || p.tok.code == TK_MINUSEQ) {
+      compileAssignment(p, s, false);
+      p.embeddedAssignmentEnd = p.code.codePos;
       return op.type;
     }
-    if (!array) emitLoadInt(*s);
+    if (!array) emitLoadInt(p.code, *s);
   }
-  if (!(s->flags & SF_DEFINED)) reportAtPos(DIAG_USED_BEFORE_INIT, pos, {s->name});
+  if (!(s->flags & SF_DEFINED)) reportAtPos(p, DIAG_USED_BEFORE_INIT, pos, {s->name});
   return op.type;
 }

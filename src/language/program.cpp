@@ -6,10 +6,6 @@
 #include "platform/platform.h"
 #include "source/source.h"
 
-UnitState unit;
-std::string headerText;
-std::vector<uint8_t> dollarLines;
-
 namespace {
 
 constexpr int32_t FIRST_PARAMETER_OFFSET = 12;
@@ -45,10 +41,10 @@ constexpr int MODIFIER_STRPTR = 4;
 constexpr int MODIFIER_STRPTRREF = 5;
 constexpr int MODIFIER_STRREF = 6;
 
-const ParameterForm* findParameterForm(int token, bool isVar) {
+const ParameterForm* findParameterForm(Parser& p, int token, bool isVar) {
   for (const ParameterForm& f : PARAMETER_FORMS) {
     if (f.token != token || f.isVar != isVar) continue;
-    if (f.internalOnly && !internalSource) return nullptr;
+    if (f.internalOnly && !p.src.internalSource) return nullptr;
     return &f;
   }
   return nullptr;
@@ -60,309 +56,310 @@ struct Parameter {
   int32_t mode;
 };
 
-void compileForward() {
-  int32_t start = codeBuffer.codePos;
-  forwardMode = true;
-  unit.anyHeading = true;
-  nextToken();
-  switch (tok.code) {
+void compileForward(Parser& p) {
+  int32_t start = p.code.codePos;
+  p.syms.forwardMode = true;
+  p.unit.anyHeading = true;
+  nextToken(p.src);
+  switch (p.tok.code) {
     case KW_MENU:
     case KW_MENUBAR:
-      nextToken();
-      declareUnit(SK_MENU, T_INT);
-      expectLParen();
-      expectRParen();
+      nextToken(p.src);
+      declareUnit(p, SK_MENU, T_INT);
+      expectLParen(p);
+      expectRParen(p);
       break;
     case KW_PROC:
     case KW_INTEGER:
-    case KW_STRING: compileProcDecl(); break;
+    case KW_STRING: compileProcDecl(p); break;
     case KW_KEYDEF:
-      nextToken();
-      declareUnit(SK_KEYDEF, T_NONE);
+      nextToken(p.src);
+      declareUnit(p, SK_KEYDEF, T_NONE);
       break;
     case KW_PUBLIC:
-      if (outputSettings.cExport) {
-        reportAtToken(diag, DIAG_PROC_MENU_KEYDEF_EXPECTED);
+      if (p.out.settings.cExport) {
+        reportAtToken(p.diag, DIAG_PROC_MENU_KEYDEF_EXPECTED);
         break;
       }
-      publicMode = true;
-      nextToken();
-      compileProcDecl();
-      publicMode = false;
+      p.syms.publicMode = true;
+      nextToken(p.src);
+      compileProcDecl(p);
+      p.syms.publicMode = false;
       break;
     case KW_DATADEF:
-      nextToken();
-      declareUnit(SK_DATADEF, T_NONE);
+      nextToken(p.src);
+      declareUnit(p, SK_DATADEF, T_NONE);
       break;
     case KW_HELPDEF:
-      nextToken();
-      declareUnit(SK_HELPDEF, T_NONE);
+      nextToken(p.src);
+      declareUnit(p, SK_HELPDEF, T_NONE);
       break;
-    default: reportAtToken(diag, DIAG_PROC_MENU_KEYDEF_EXPECTED); break;
+    default: reportAtToken(p.diag, DIAG_PROC_MENU_KEYDEF_EXPECTED); break;
   }
-  truncateCode(start);
-  forwardMode = false;
+  truncateCode(p.code, start);
+  p.syms.forwardMode = false;
 }
 
 // public-procedure -> ("public" | "protected") procedure
-void compilePublic(bool isProtected) {
-  SourcePos pos = tokenPos();
-  publicMode = true;
-  nextToken();
-  Symbol* proc = compileProcDecl();
-  publicMode = false;
+void compilePublic(Parser& p, bool isProtected) {
+  SourcePos pos = tokenPos(p);
+  p.syms.publicMode = true;
+  nextToken(p.src);
+  Symbol* proc = compileProcDecl(p);
+  p.syms.publicMode = false;
   if (!proc) return;
-  if (!internalSource && proc->arguments) reportAtPos(DIAG_PUBLIC_PARAMS, pos);
+  if (!p.src.internalSource && proc->arguments) reportAtPos(p, DIAG_PUBLIC_PARAMS, pos);
   proc->flags |= SF_USED;
   if (isProtected) proc->flags |= SF_PROTECTED;
 }
 
-void patchLong(int32_t at, int32_t value) {
-  patchWord(at, value & 0xFFFF);
-  patchWord(at + 2, int32_t(uint32_t(value) >> 16));
+void patchLong(Parser& p, int32_t at, int32_t value) {
+  patchWord(p.code, at, value & 0xFFFF);
+  patchWord(p.code, at + 2, int32_t(uint32_t(value) >> 16));
 }
 
-void emitText(const std::string& text) {
-  emitBytes(reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
-  emitByte(0);
+void emitText(Parser& p, const std::string& text) {
+  emitBytes(p.code, reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
+  emitByte(p.code, 0);
 }
 
 // dll-block -> "dll" library-name { procedure-heading [ ":" entry-name ] } "end"
-void compileDllBlock() {
-  unit.externalMode = true;
-  nextToken();
-  std::string library = readConstantString(int32_t(LIBRARY_NAME_LIMIT));
+void compileDllBlock(Parser& p) {
+  p.unit.externalMode = true;
+  nextToken(p.src);
+  std::string library = readConstantString(p, int32_t(LIBRARY_NAME_LIMIT));
   int recordByte = 0x80;
   if (!library.empty() && library[0] == '<') {
     library.erase(0, 1);
     if (!library.empty() && library.back() == '>') library.pop_back();
     recordByte = 0xC0;
   }
-  int32_t libraryRecord = codeBuffer.codePos;
-  emitByte(recordByte);
-  emitLong(0);
+  int32_t libraryRecord = p.code.codePos;
+  emitByte(p.code, recordByte);
+  emitLong(p.code, 0);
   struct Routine {
     Symbol* symbol;
     std::string entry;
   };
   std::vector<Routine> routines;
-  while (tok.code != KW_END && tok.code != TK_EOF) {
-    int32_t start = codeBuffer.codePos;
-    Symbol* routine = compileProcDecl();
-    truncateCode(start);
+  while (p.tok.code != KW_END && p.tok.code != TK_EOF) {
+    int32_t start = p.code.codePos;
+    Symbol* routine = compileProcDecl(p);
+    truncateCode(p.code, start);
     std::string entry = routine ? routine->name : std::string();
-    if (tok.code == TK_COLON) {
-      nextToken();
-      entry = readConstantString(int32_t(ENTRY_NAME_LIMIT));
+    if (p.tok.code == TK_COLON) {
+      nextToken(p.src);
+      entry = readConstantString(p, int32_t(ENTRY_NAME_LIMIT));
     }
     if (!routine) continue;
     routine->flags |= SF_EXTERNAL | SF_ASSIGNED | SF_DEFINED | SF_USED;
-    routine->address = codeBuffer.codePos;
-    emitByte(0);
-    emitLong(0);
+    routine->address = p.code.codePos;
+    emitByte(p.code, 0);
+    emitLong(p.code, 0);
     routines.push_back({routine, entry});
   }
-  expectKeyword(KW_END);
-  patchLong(libraryRecord + 1, codeBuffer.codePos);
-  emitText(library);
+  expectKeyword(p, KW_END);
+  patchLong(p, libraryRecord + 1, p.code.codePos);
+  emitText(p, library);
   for (const Routine& r : routines) {
-    patchLong(r.symbol->address + 1, codeBuffer.codePos);
-    if (r.symbol->flags & SF_NOTPASCAL) patchByte(r.symbol->address, 0x20);
-    emitText(r.entry);
+    patchLong(p, r.symbol->address + 1, p.code.codePos);
+    if (r.symbol->flags & SF_NOTPASCAL) patchByte(p.code, r.symbol->address, 0x20);
+    emitText(p, r.entry);
   }
-  unit.externalMode = false;
+  p.unit.externalMode = false;
 }
 
-void compileDollarLine() {
-  SourcePos pos = tokenPos();
-  readRawLineIntoToken();
-  std::string text(tok.text, size_t(tok.length));
+void compileDollarLine(Parser& p) {
+  SourcePos pos = tokenPos(p);
+  readRawLineIntoToken(p.src);
+  std::string text(p.tok.text, size_t(p.tok.length));
   if (text.size() > DOLLAR_LINE_MAX) {
     // Only 8 bits of a length are stored: keep what fits and say so.
-    reportAtPos(DIAG_STRING_TRUNCATED, pos);
+    reportAtPos(p, DIAG_STRING_TRUNCATED, pos);
     text.resize(DOLLAR_LINE_MAX);
   }
-  static bool headerSeen = false;
-  if (!headerSeen) {
-    headerSeen = true;
-    headerText = text;
+  if (!p.headerSeen) {
+    p.headerSeen = true;
+    p.headerText = text;
   } else {
-    dollarLines.push_back(uint8_t(text.size() & 0xFF));
-    dollarLines.push_back(uint8_t(text.size() >> 8));
-    dollarLines.insert(dollarLines.end(), text.begin(), text.end());
+    p.dollarLines.push_back(uint8_t(text.size() & 0xFF));
+    p.dollarLines.push_back(uint8_t(text.size() >> 8));
+    p.dollarLines.insert(p.dollarLines.end(), text.begin(), text.end());
   }
-  nextToken();
+  nextToken(p.src);
 }
 
-void compileTopLevelItem() {
-  switch (tok.code) {
-    case KW_DLL: compileDllBlock(); return;
-    case KW_PROC: compileProcHeading(T_NONE); return;
-    case KW_PUBLIC: compilePublic(false); return;
-    case KW_PROTECTED: compilePublic(true); return;
-    case KW_FORWARD: compileForward(); return;
-    case KW_STRING: compileStringDecl(true); return;
-    case KW_INTEGER: compileIntegerDecl(true); return;
+void compileTopLevelItem(Parser& p) {
+  switch (p.tok.code) {
+    case KW_DLL: compileDllBlock(p); return;
+    case KW_PROC: compileProcHeading(p, T_NONE); return;
+    case KW_PUBLIC: compilePublic(p, false); return;
+    case KW_PROTECTED: compilePublic(p, true); return;
+    case KW_FORWARD: compileForward(p); return;
+    case KW_STRING: compileStringDecl(p, true); return;
+    case KW_INTEGER: compileIntegerDecl(p, true); return;
     case KW_CONSTANT:
-      nextToken();
-      compileConstantDecl(false);
+      nextToken(p.src);
+      compileConstantDecl(p, false);
       return;
-    case KW_REGISTER: compileRegisterDecl(); return;
-    case TK_DOLLAR: compileDollarLine(); return;
-    case TK_HASH: handleDirective(); return;
-    case KW_BINARY: compileBinaryBlock(); return;
-    case KW_HELPDEF: compileHelpOrData(true); return;
-    case KW_DATADEF: compileHelpOrData(false); return;
-    case KW_CONFIG: compileConfigSection(); return;
-    case KW_MENU: compileMenu(false); return;
-    case KW_MENUBAR: compileMenu(true); return;
-    case KW_CMDMAP: compileCmdMap(); return;
-    case KW_KEYDEF: compileKeyDef(); return;
-    case TK_KEY: compileKeyAssignment(); return;
-    default: reportSyntaxError(); return;
+    case KW_REGISTER: compileRegisterDecl(p); return;
+    case TK_DOLLAR: compileDollarLine(p); return;
+    case TK_HASH: handleDirective(p); return;
+    case KW_BINARY: compileBinaryBlock(p); return;
+    case KW_HELPDEF: compileHelpOrData(p, true); return;
+    case KW_DATADEF: compileHelpOrData(p, false); return;
+    case KW_CONFIG: compileConfigSection(p); return;
+    case KW_MENU: compileMenu(p, false); return;
+    case KW_MENUBAR: compileMenu(p, true); return;
+    case KW_CMDMAP: compileCmdMap(p); return;
+    case KW_KEYDEF: compileKeyDef(p); return;
+    case TK_KEY: compileKeyAssignment(p); return;
+    default: reportSyntaxError(p.src); return;
   }
 }
 
 }  // namespace
 
-void compileSource() {
-  nextToken();
-  while (tok.code != TK_EOF) {
-    compileContext = CTX_TOP;
-    compileTopLevelItem();
+void compileSource(Parser& p) {
+  nextToken(p.src);
+  while (p.tok.code != TK_EOF) {
+    p.code.compileContext = CTX_TOP;
+    compileTopLevelItem(p);
   }
-  checkConditionalsClosed();
+  checkConditionalsClosed(p);
 }
 
-Symbol* declareUnit(int32_t kind, int32_t type, bool* existedOut) {
-  std::string name(tok.text, size_t(tok.length));
-  if (tok.code != TK_IDENT) reportAtToken(diag, DIAG_RESERVED_KEYWORD, {name});
+Symbol* declareUnit(Parser& p, int32_t kind, int32_t type, bool* existedOut) {
+  std::string name(p.tok.text, size_t(p.tok.length));
+  if (p.tok.code != TK_IDENT) reportAtToken(p.diag, DIAG_RESERVED_KEYWORD, {name});
   bool existed = false;
-  Symbol* s = declareSymbol(name, globalTable, DECLARE_GLOBAL | DECLARE_NO_DUPLICATE, tok.startFile,
-                            tok.startLine, tok.startColumn, &existed);
+  Symbol* s = declareSymbol(p.syms, name, p.syms.globalTable, DECLARE_GLOBAL | DECLARE_NO_DUPLICATE,
+                            p.tok.startFile, p.tok.startLine, p.tok.startColumn, &existed);
   if (existed) {
-    if (s->kind != kind || s->type != type) reportAtToken(diag, DIAG_REDECLARATION, {name});
-    if (!forwardMode) {
-      if (s->flags & (SF_DEFINED | SF_ASSIGNED)) reportAtToken(diag, DIAG_DUPLICATE_IDENTIFIER, {name});
-      if (compileContext != CTX_MENU && compileContext != CTX_KEYS)
-        resolveChain(programFixups, s->address, codeBuffer.codePos);
-      s->declFile = tok.startFile;
-      s->declLine = tok.startLine;
-      s->declColumn = tok.startColumn;
+    if (s->kind != kind || s->type != type) reportAtToken(p.diag, DIAG_REDECLARATION, {name});
+    if (!p.syms.forwardMode) {
+      if (s->flags & (SF_DEFINED | SF_ASSIGNED)) reportAtToken(p.diag, DIAG_DUPLICATE_IDENTIFIER, {name});
+      if (p.code.compileContext != CTX_MENU && p.code.compileContext != CTX_KEYS)
+        resolveChain(p.code.programFixups, s->address, p.code.codePos);
+      s->declFile = p.tok.startFile;
+      s->declLine = p.tok.startLine;
+      s->declColumn = p.tok.startColumn;
     }
   } else {
     s->kind = kind;
     s->type = type;
-    s->flags = publicMode ? SF_PUBLIC : 0;
+    s->flags = p.syms.publicMode ? SF_PUBLIC : 0;
   }
   if (existedOut) *existedOut = existed;
-  nextToken();
+  nextToken(p.src);
   return s;
 }
 
-Symbol* compileProcDecl() {
-  if (tok.code == KW_PROC) return compileProcHeading(T_NONE);
-  if (tok.code == KW_INTEGER || tok.code == KW_STRING) {
-    int32_t type = tok.code == KW_INTEGER ? T_INT : T_STR;
-    nextToken();
-    return compileProcHeading(type);
+Symbol* compileProcDecl(Parser& p) {
+  if (p.tok.code == KW_PROC) return compileProcHeading(p, T_NONE);
+  if (p.tok.code == KW_INTEGER || p.tok.code == KW_STRING) {
+    int32_t type = p.tok.code == KW_INTEGER ? T_INT : T_STR;
+    nextToken(p.src);
+    return compileProcHeading(p, type);
   }
-  reportAtToken(diag, DIAG_RESULT_TYPE_EXPECTED);
-  nextToken();
-  return compileProcHeading(T_NONE);
+  reportAtToken(p.diag, DIAG_RESULT_TYPE_EXPECTED);
+  nextToken(p.src);
+  return compileProcHeading(p, T_NONE);
 }
 
 // procedure -> "proc" name "(" parameters ")" local-declarations statements "end" [ name ]
-Symbol* compileProcHeading(int32_t resultType) {
-  unit.anyHeading = true;
-  if (!forwardMode) recordLine();
-  expectKeyword(KW_PROC);
+Symbol* compileProcHeading(Parser& p, int32_t resultType) {
+  p.unit.anyHeading = true;
+  if (!p.syms.forwardMode) recordLine(p);
+  expectKeyword(p, KW_PROC);
   bool pascal = false;
-  if (unit.externalMode &&
-      (compareNames(tokenText(), "pascal") == 0 || compareNames(tokenText(), "_pascal") == 0)) {
-    nextToken();
+  if (p.unit.externalMode &&
+      (compareNames(tokenText(p.src), "pascal") == 0 || compareNames(tokenText(p.src), "_pascal") == 0)) {
+    nextToken(p.src);
     pascal = true;
   }
-  std::string name = tokenText();
-  SourcePos namePos = tokenPos();
+  std::string name = tokenText(p.src);
+  SourcePos namePos = tokenPos(p);
   bool existed = false;
-  Symbol* proc = declareUnit(SK_PROC, resultType, &existed);
-  unit.currentProc = proc;
+  Symbol* proc = declareUnit(p, SK_PROC, resultType, &existed);
+  p.unit.currentProc = proc;
   if (!pascal) proc->flags |= SF_NOTPASCAL;
-  bool body = !forwardMode && !unit.externalMode;
+  bool body = !p.syms.forwardMode && !p.unit.externalMode;
   // Only a procedure body gets a debugger number; the locals of the unit are recorded
   // with it when the unit ends.
-  proc->debugFile = tok.startDebugFile;
-  if (body) proc->debugProc = nextDebugProc();
-  currentDebugProc = body ? nextDebugProc() : 0;
+  proc->debugFile = p.tok.startDebugFile;
+  if (body) proc->debugProc = nextDebugProc(p.out);
+  p.syms.currentDebugProc = body ? nextDebugProc(p.out) : 0;
 
   ArgumentList* oldList = proc->arguments;
   proc->arguments = nullptr;
-  int32_t paramBytes = parseParameterList(proc);
-  beginUnit(paramBytes);
-  unit.resultType = resultType;
+  int32_t paramBytes = parseParameterList(p, proc);
+  beginUnit(p, paramBytes);
+  p.unit.resultType = resultType;
   if (existed) {
-    if (unit.externalMode || !sameParameterLists(oldList, proc->arguments))
-      reportAtPos(DIAG_REDECLARATION, namePos, {name});
+    if (p.unit.externalMode || !sameParameterLists(oldList, proc->arguments))
+      reportAtPos(p, DIAG_REDECLARATION, namePos, {name});
   }
   delete oldList;
 
   if (body) {
-    compileContext = CTX_PROC;
+    p.code.compileContext = CTX_PROC;
     proc->flags |= SF_DEFINED | SF_ASSIGNED;
-    proc->address = codeBuffer.unitStart;
-    printProgressDot(diag);
-    resetUnitTemps();
-    compileLocalDeclarations();
-    compileStatements();
+    proc->address = p.code.unitStart;
+    printProgressDot(p.diag);
+    resetUnitTemps(p);
+    compileLocalDeclarations(p);
+    compileStatements(p);
   }
-  if (!forwardMode) recordLine();
-  endUnit(name, resultType);
+  if (!p.syms.forwardMode) recordLine(p);
+  endUnit(p, name, resultType);
   if (body) {
-    writeMapLine(MAP_PROC, name, codeBuffer.unitSize, unit.localBytes + temps.maxTemp);
-    proc->codeEnd = proc->address + codeBuffer.unitSize - 1;
-    countDebugProc();
+    writeMapLine(p.out, MAP_PROC, name, p.code.unitSize, p.unit.localBytes + p.temps.maxTemp);
+    proc->codeEnd = proc->address + p.code.unitSize - 1;
+    countDebugProc(p.out);
   }
-  currentDebugProc = 0;
+  p.syms.currentDebugProc = 0;
   platform::yieldProcessor();
   return proc;
 }
 
-int32_t parseParameterList(Symbol* proc) {
-  expectLParen();
+int32_t parseParameterList(Parser& p, Symbol* proc) {
+  expectLParen(p);
   std::vector<Parameter> params;
-  if (tok.code != TK_RPAREN) {
+  if (p.tok.code != TK_RPAREN) {
     for (;;) {
-      bool isVar = tok.code == KW_VAR;
-      if (isVar) nextToken();
-      const ParameterForm* form = findParameterForm(tok.code, isVar);
-      if (!form) reportAtToken(diag, DIAG_INVALID_PARAMETER_TYPE);
-      nextToken();
-      Symbol* s = declareCurrent(0);
-      Parameter p{s, form ? form->type : 0, form ? (unit.externalMode ? form->externalMode : form->mode) : 0};
+      bool isVar = p.tok.code == KW_VAR;
+      if (isVar) nextToken(p.src);
+      const ParameterForm* form = findParameterForm(p, p.tok.code, isVar);
+      if (!form) reportAtToken(p.diag, DIAG_INVALID_PARAMETER_TYPE);
+      nextToken(p.src);
+      Symbol* s = declareCurrent(p.syms, 0);
+      Parameter param{s, form ? form->type : 0,
+                      form ? (p.unit.externalMode ? form->externalMode : form->mode) : 0};
       s->kind = form ? form->kind : SK_DATA;
-      s->type = p.type;
-      s->flags = SF_SET | (unit.externalMode ? SF_USED : 0);
+      s->type = param.type;
+      s->flags = SF_SET | (p.unit.externalMode ? SF_USED : 0);
       s->isGlobal = 0;
-      if (p.type == T_STR || p.type == (T_STR | TF_BYREF) || p.type == (T_STR | TF_BYREF | TF_VAR))
+      if (param.type == T_STR || param.type == (T_STR | TF_BYREF) ||
+          param.type == (T_STR | TF_BYREF | TF_VAR))
         s->size = 255;
-      expectIdentifier("variable");
-      if (tok.code == TK_COLON) {
-        nextToken();
-        std::string word = tokenText();
-        SourcePos wordPos = tokenPos();
-        int modifier = expectWordList(MODIFIER_WORDS);
+      expectIdentifier(p, "variable");
+      if (p.tok.code == TK_COLON) {
+        nextToken(p.src);
+        std::string word = tokenText(p.src);
+        SourcePos wordPos = tokenPos(p);
+        int modifier = expectWordList(p.syms, MODIFIER_WORDS);
         if (modifier == MODIFIER_STRREF || modifier == MODIFIER_STRPTRREF) {
-          reportAtPos(DIAG_INCOMPATIBLE_MODIFIER, wordPos, {word});
+          reportAtPos(p, DIAG_INCOMPATIBLE_MODIFIER, wordPos, {word});
           modifier = MODIFIER_STRPTR;
         }
-        p.mode = MODIFIER_MODES[modifier];
+        param.mode = MODIFIER_MODES[modifier];
       }
-      params.push_back(p);
-      if (tok.code != TK_COMMA) break;
-      nextToken();
-      if (tok.code == TK_RPAREN) {
-        reportAtToken(diag, DIAG_SYNTAX_ERROR);
+      params.push_back(param);
+      if (p.tok.code != TK_COMMA) break;
+      nextToken(p.src);
+      if (p.tok.code == TK_RPAREN) {
+        reportAtToken(p.diag, DIAG_SYNTAX_ERROR);
         break;
       }
     }
@@ -373,105 +370,105 @@ int32_t parseParameterList(Symbol* proc) {
     list->count = int32_t(params.size());
     list->args.resize(params.size());
     for (size_t i = params.size(); i-- > 0;) {
-      const Parameter& p = params[i];
-      list->args[i] = ArgumentDescriptor{p.type, p.mode};
-      if (p.type == (T_STR | TF_BYREF | TF_VAR)) {
-        p.symbol->address = offset + 4;  // the slot below holds the maximum length
+      const Parameter& param = params[i];
+      list->args[i] = ArgumentDescriptor{param.type, param.mode};
+      if (param.type == (T_STR | TF_BYREF | TF_VAR)) {
+        param.symbol->address = offset + 4;  // the slot below holds the maximum length
         offset += 8;
       } else {
-        p.symbol->address = offset;
+        param.symbol->address = offset;
         offset += 4;
       }
     }
     proc->arguments = list;
   }
-  expectRParen();
+  expectRParen(p);
   int32_t paramBytes = offset - FIRST_PARAMETER_OFFSET;
   proc->size = paramBytes;
   return paramBytes;
 }
 
-void beginUnit(int32_t paramBytes) {
-  codeBuffer.unitStart = codeBuffer.codePos;
-  codeBuffer.unitSize = 0;
-  codeBuffer.lastOpPos = -1;
-  unit.localBytes = 0;
-  unit.paramBytes = paramBytes;
-  unit.resultType = T_NONE;
-  resetUnitTable();
-  resetUnitTemps();
-  if (paramBytes != 0) emitInstruction(OP_PARAMS, paramBytes);
-  emitInstruction(OP_FRAME, 0);
+void beginUnit(Parser& p, int32_t paramBytes) {
+  p.code.unitStart = p.code.codePos;
+  p.code.unitSize = 0;
+  p.code.lastOpPos = -1;
+  p.unit.localBytes = 0;
+  p.unit.paramBytes = paramBytes;
+  p.unit.resultType = T_NONE;
+  resetUnitTable(p.code);
+  resetUnitTemps(p);
+  if (paramBytes != 0) emitInstruction(p.code, OP_PARAMS, paramBytes);
+  emitInstruction(p.code, OP_FRAME, 0);
 }
 
-void endUnit(const std::string& name, int32_t resultType) {
-  if (compileContext == CTX_PROC) {
-    SourcePos endPos = tokenPos();
-    expectEnd(name);
+void endUnit(Parser& p, const std::string& name, int32_t resultType) {
+  if (p.code.compileContext == CTX_PROC) {
+    SourcePos endPos = tokenPos(p);
+    expectEnd(p, name);
     if (resultType != T_NONE) {
-      if (!(lastOp() == OP_RET && !chainHasEntries(codeBuffer.codePos))) {
-        reportAtPos(DIAG_RETURN_VALUE_EXPECTED, endPos);
-        if (isStrType(resultType)) emitStringLiteral("");
+      if (!(lastOp(p.code) == OP_RET && !chainHasEntries(p.code, p.code.codePos))) {
+        reportAtPos(p, DIAG_RETURN_VALUE_EXPECTED, endPos);
+        if (isStrType(resultType)) emitStringLiteral(p.code, "");
       }
     }
   }
-  if (lastOp() == OP_RET) resolveChain(unitFixups, codeBuffer.codePos, codeBuffer.codePos - 1);
-  else emitOp(OP_RET);
-  reportUnused(false);
-  resolveUnit();
-  int32_t framePos = codeBuffer.unitStart + (unit.paramBytes != 0 ? 3 : 0);
-  int32_t frameSize = unit.localBytes + temps.maxTemp;
-  if (frameSize == 0) removeCode(framePos, 3);
-  else patchWord(framePos + 1, frameSize);
-  codeBuffer.unitSize = codeBuffer.codePos - codeBuffer.unitStart;
-  if (codeBuffer.unitSize > 0) unit.anyInstruction = true;
+  if (lastOp(p.code) == OP_RET) resolveChain(p.code.unitFixups, p.code.codePos, p.code.codePos - 1);
+  else emitOp(p.code, OP_RET);
+  reportUnused(p.syms, false);
+  resolveUnit(p.code);
+  int32_t framePos = p.code.unitStart + (p.unit.paramBytes != 0 ? 3 : 0);
+  int32_t frameSize = p.unit.localBytes + p.temps.maxTemp;
+  if (frameSize == 0) removeCode(p.code, framePos, 3);
+  else patchWord(p.code, framePos + 1, frameSize);
+  p.code.unitSize = p.code.codePos - p.code.unitStart;
+  if (p.code.unitSize > 0) p.unit.anyInstruction = true;
 }
 
-void expectEnd(const std::string& name) {
-  int line = tok.startLine;
-  int file = tok.startFile;
-  expectKeyword(KW_END);
-  if (tok.code == TK_IDENT && tok.startLine == line && tok.startFile == file) {
-    if (compareNames(tokenText(), name) != 0) reportAtToken(diag, DIAG_IDENTIFIER_EXPECTED, {name});
-    nextToken();
+void expectEnd(Parser& p, const std::string& name) {
+  int line = p.tok.startLine;
+  int file = p.tok.startFile;
+  expectKeyword(p, KW_END);
+  if (p.tok.code == TK_IDENT && p.tok.startLine == line && p.tok.startFile == file) {
+    if (compareNames(tokenText(p.src), name) != 0) reportAtToken(p.diag, DIAG_IDENTIFIER_EXPECTED, {name});
+    nextToken(p.src);
   }
 }
 
-void compileLocalDeclarations() {
+void compileLocalDeclarations(Parser& p) {
   for (;;) {
-    switch (tok.code) {
-      case KW_REGISTER: compileRegisterDecl(); break;
+    switch (p.tok.code) {
+      case KW_REGISTER: compileRegisterDecl(p); break;
       case KW_CONSTANT:
-        nextToken();
-        compileConstantDecl(false);
+        nextToken(p.src);
+        compileConstantDecl(p, false);
         break;
-      case KW_STRING: compileStringDecl(false); break;
-      case KW_INTEGER: compileIntegerDecl(false); break;
-      case TK_HASH: handleDirective(); break;
+      case KW_STRING: compileStringDecl(p, false); break;
+      case KW_INTEGER: compileIntegerDecl(p, false); break;
+      case TK_HASH: handleDirective(p); break;
       default: return;
     }
   }
 }
 
-bool parseFileName(std::string& out, bool required) {
-  bool bracket = tok.code == TK_LBRACKET;
+bool parseFileName(Parser& p, std::string& out, bool required) {
+  bool bracket = p.tok.code == TK_LBRACKET;
   out.clear();
   if (bracket) {
-    nextToken();
-    const std::string& main = sourceFileName(0);
+    nextToken(p.src);
+    const std::string& main = sourceFileName(p.src, 0);
     size_t slash = main.find_last_of('/');
     if (slash != std::string::npos) out = main.substr(0, slash + 1);
   }
-  if (tok.code != TK_STRING) {
+  if (p.tok.code != TK_STRING) {
     if (!required) return false;
-    reportAtToken(diag, DIAG_FILENAME_EXPECTED);
+    reportAtToken(p.diag, DIAG_FILENAME_EXPECTED);
   }
-  out += tokenText();
+  out += tokenText(p.src);
   if (bracket) {
     // The "]" is checked but left as the current token: the caller reads past it, so that
     // nothing after the operand is read before the named file is opened.
-    nextToken();
-    if (tok.code != TK_RBRACKET) expectSymbol(TK_RBRACKET);
+    nextToken(p.src);
+    if (p.tok.code != TK_RBRACKET) expectSymbol(p, TK_RBRACKET);
   }
   return true;
 }

@@ -6,9 +6,6 @@
 #include "source/source.h"
 #include "vocabulary/vocabulary.h"
 
-bool loopExitFlag = false;
-int32_t embeddedAssignmentEnd = -1;
-
 namespace {
 
 // The loop context: where `break` and `continue` go. A continue target is a known
@@ -18,16 +15,18 @@ struct LoopContext {
   int32_t continueTarget;
 };
 
-LoopContext saveLoop() { return LoopContext{unitFixups.breakChain, unitFixups.continuePos}; }
-void restoreLoop(const LoopContext& c) {
-  unitFixups.breakChain = c.breakChain;
-  unitFixups.continuePos = c.continueTarget;
+LoopContext saveLoop(Parser& p) {
+  return LoopContext{p.code.unitFixups.breakChain, p.code.unitFixups.continuePos};
+}
+void restoreLoop(Parser& p, const LoopContext& c) {
+  p.code.unitFixups.breakChain = c.breakChain;
+  p.code.unitFixups.continuePos = c.continueTarget;
 }
 
-void placeHere(int32_t chain) { resolveChain(unitFixups, chain, codeBuffer.codePos); }
+void placeHere(Parser& p, int32_t chain) { resolveChain(p.code.unitFixups, chain, p.code.codePos); }
 
-bool textIs(const char* word) {
-  return compareNames(std::string_view(tok.text, size_t(tok.length)), word) == 0;
+bool textIs(Parser& p, const char* word) {
+  return compareNames(std::string_view(p.tok.text, size_t(p.tok.length)), word) == 0;
 }
 
 // Hidden integer temporaries stay alive for a whole statement: the statements inside
@@ -36,383 +35,383 @@ struct KeptTemps {
   int32_t top;   // before the statement allocated any
   int32_t base;  // the enclosing statement's base
 };
-KeptTemps keepTemps(int32_t topBefore) {
-  KeptTemps k{topBefore, temps.tempBase};
-  temps.tempBase = temps.tempTop;
+KeptTemps keepTemps(Parser& p, int32_t topBefore) {
+  KeptTemps k{topBefore, p.temps.tempBase};
+  p.temps.tempBase = p.temps.tempTop;
   return k;
 }
-void releaseKeptTemps(const KeptTemps& k) {
-  temps.tempBase = k.base;
-  temps.tempTop = k.top;
+void releaseKeptTemps(Parser& p, const KeptTemps& k) {
+  p.temps.tempBase = k.base;
+  p.temps.tempTop = k.top;
 }
 
-void storeSlot(int32_t offset) {
+void storeSlot(Parser& p, int32_t offset) {
   Symbol slot = frameSlot(offset);
-  emitStoreSlot(slot);
+  emitStoreSlot(p.code, slot);
 }
-void loadSlot(int32_t offset) {
+void loadSlot(Parser& p, int32_t offset) {
   Symbol slot = frameSlot(offset);
-  emitLoadSlot(slot);
+  emitLoadSlot(p.code, slot);
 }
 
-void compileStatement();
+void compileStatement(Parser& p);
 
 // One value of a "when" or "in" list: its code, and where it starts for the type check.
 struct ListValue {
   Operand op;
   SourcePos pos;
 };
-void compileListValue(ListValue& v) {
-  v.pos = tokenPos();
-  compileExpression(v.op);
+void compileListValue(Parser& p, ListValue& v) {
+  v.pos = tokenPos(p);
+  compileExpression(p, v.op);
 }
-void emitCaseCompare(const Operand& selector, ListValue& value, bool equal, bool swapFirst);
+void emitCaseCompare(Parser& p, const Operand& selector, ListValue& value, bool equal, bool swapFirst);
 
 // if -> "if" condition statements { "elseif" ... } [ "else" statements ] "endif"
-void compileIf(bool outermost) {
-  nextToken();
-  compileCondition();
-  int32_t elseChain = emitJump(OP_JZ, -1, true);
-  compileStatements();
-  if (tok.code == KW_ELSE) {
-    recordLine();
-    nextToken();
-    int32_t endChain = emitJump(OP_JMP, -1, false);
-    placeHere(elseChain);
-    compileStatements();
-    placeHere(endChain);
-  } else if (tok.code == KW_ELSEIF) {
-    int32_t endChain = emitJump(OP_JMP, -1, false);
-    placeHere(elseChain);
-    compileIf(false);
-    placeHere(endChain);
+void compileIf(Parser& p, bool outermost) {
+  nextToken(p.src);
+  compileCondition(p);
+  int32_t elseChain = emitJump(p.code, OP_JZ, -1, true);
+  compileStatements(p);
+  if (p.tok.code == KW_ELSE) {
+    recordLine(p);
+    nextToken(p.src);
+    int32_t endChain = emitJump(p.code, OP_JMP, -1, false);
+    placeHere(p, elseChain);
+    compileStatements(p);
+    placeHere(p, endChain);
+  } else if (p.tok.code == KW_ELSEIF) {
+    int32_t endChain = emitJump(p.code, OP_JMP, -1, false);
+    placeHere(p, elseChain);
+    compileIf(p, false);
+    placeHere(p, endChain);
   } else {
-    placeHere(elseChain);
+    placeHere(p, elseChain);
   }
-  if (outermost) expectKeyword(KW_ENDIF);
+  if (outermost) expectKeyword(p, KW_ENDIF);
 }
 
 // while -> "while" condition statements "endwhile"
-void compileWhile() {
-  LoopContext saved = saveLoop();
-  int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
-  unitFixups.continuePos = head;
-  unitFixups.breakChain = newChain(unitFixups);
-  nextToken();
-  compileCondition();
-  emitJump(OP_JZ, unitFixups.breakChain, true);
-  compileStatements();
-  expectKeyword(KW_ENDWHILE);
-  emitJump(OP_JMP, head, false);
-  placeHere(unitFixups.breakChain);
-  restoreLoop(saved);
+void compileWhile(Parser& p) {
+  LoopContext saved = saveLoop(p);
+  int32_t head = markPosition(p.code, FIXUP_MARK, p.code.codePos);
+  p.code.unitFixups.continuePos = head;
+  p.code.unitFixups.breakChain = newChain(p.code, p.code.unitFixups);
+  nextToken(p.src);
+  compileCondition(p);
+  emitJump(p.code, OP_JZ, p.code.unitFixups.breakChain, true);
+  compileStatements(p);
+  expectKeyword(p, KW_ENDWHILE);
+  emitJump(p.code, OP_JMP, head, false);
+  placeHere(p, p.code.unitFixups.breakChain);
+  restoreLoop(p, saved);
 }
 
 // loop -> "loop" statements "endloop"
-void compileLoop() {
-  LoopContext saved = saveLoop();
-  bool savedExit = loopExitFlag;
-  SourcePos loopPos = tokenPos();
-  int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
-  unitFixups.continuePos = head;
-  unitFixups.breakChain = newChain(unitFixups);
-  nextToken();
-  loopExitFlag = false;
-  compileStatements();
-  if (!loopExitFlag) reportAtPos(DIAG_INFINITE_LOOP, loopPos);
-  expectKeyword(KW_ENDLOOP);
-  emitJump(OP_JMP, head, false);
-  placeHere(unitFixups.breakChain);
-  restoreLoop(saved);
-  loopExitFlag = savedExit;
+void compileLoop(Parser& p) {
+  LoopContext saved = saveLoop(p);
+  bool savedExit = p.loopExitFlag;
+  SourcePos loopPos = tokenPos(p);
+  int32_t head = markPosition(p.code, FIXUP_MARK, p.code.codePos);
+  p.code.unitFixups.continuePos = head;
+  p.code.unitFixups.breakChain = newChain(p.code, p.code.unitFixups);
+  nextToken(p.src);
+  p.loopExitFlag = false;
+  compileStatements(p);
+  if (!p.loopExitFlag) reportAtPos(p, DIAG_INFINITE_LOOP, loopPos);
+  expectKeyword(p, KW_ENDLOOP);
+  emitJump(p.code, OP_JMP, head, false);
+  placeHere(p, p.code.unitFixups.breakChain);
+  restoreLoop(p, saved);
+  p.loopExitFlag = savedExit;
 }
 
 // repeat -> "repeat" statements "until" condition
-void compileRepeat() {
-  int32_t savedBreak = unitFixups.breakChain;
-  int32_t head = markPosition(OP_JZ, codeBuffer.codePos);
-  unitFixups.breakChain = newChain(unitFixups);
-  nextToken();
-  compileStatements();
-  recordLine();
-  expectKeyword(KW_UNTIL);
-  compileCondition();
-  emitJump(OP_JZ, head, true);
-  placeHere(unitFixups.breakChain);
-  unitFixups.breakChain = savedBreak;
+void compileRepeat(Parser& p) {
+  int32_t savedBreak = p.code.unitFixups.breakChain;
+  int32_t head = markPosition(p.code, OP_JZ, p.code.codePos);
+  p.code.unitFixups.breakChain = newChain(p.code, p.code.unitFixups);
+  nextToken(p.src);
+  compileStatements(p);
+  recordLine(p);
+  expectKeyword(p, KW_UNTIL);
+  compileCondition(p);
+  emitJump(p.code, OP_JZ, head, true);
+  placeHere(p, p.code.unitFixups.breakChain);
+  p.code.unitFixups.breakChain = savedBreak;
 }
 
 // for -> "for" variable "=" expr ("to" | "downto") expr [ "by" expr ] statements "endfor"
-void compileFor() {
-  int32_t topBefore = temps.tempTop;
-  nextToken();
-  bool marking = markingUsed;
-  markingUsed = false;
-  Symbol* v = findAssignable();
-  markingUsed = marking;
-  nextToken();
+void compileFor(Parser& p) {
+  int32_t topBefore = p.temps.tempTop;
+  nextToken(p.src);
+  bool marking = p.syms.markingUsed;
+  p.syms.markingUsed = false;
+  Symbol* v = findAssignable(p);
+  p.syms.markingUsed = marking;
+  nextToken(p.src);
   if (v) {
-    compileAssignment(v, true);
+    compileAssignment(p, v, true);
     v->flags |= SF_USED;
   }
-  bool up = textIs("to");
-  if (!up && !textIs("downto")) expectMessage("'to' or 'downto'");
-  nextToken();
+  bool up = textIs(p, "to");
+  if (!up && !textIs(p, "downto")) expectMessage(p, "'to' or 'downto'");
+  nextToken(p.src);
 
-  int32_t limit = allocIntTemp();
+  int32_t limit = allocIntTemp(p);
   Operand bound;
-  compileExpression(bound);
-  storeSlot(limit);
+  compileExpression(p, bound);
+  storeSlot(p, limit);
   int32_t step = 0;
   bool hasStep = false;
-  if (tok.code == KW_BY) {
-    SourcePos byPos = tokenPos();
-    nextToken();
+  if (p.tok.code == KW_BY) {
+    SourcePos byPos = tokenPos(p);
+    nextToken(p.src);
     Operand s;
-    compileExpression(s);
-    if (s.isConst && (s.value == 0 || (s.value < 0 && !up))) reportAtPos(DIAG_INFINITE_LOOP_BY, byPos);
-    step = allocIntTemp();
+    compileExpression(p, s);
+    if (s.isConst && (s.value == 0 || (s.value < 0 && !up))) reportAtPos(p, DIAG_INFINITE_LOOP_BY, byPos);
+    step = allocIntTemp(p);
     hasStep = true;
-    storeSlot(step);
+    storeSlot(p, step);
   }
-  KeptTemps kept = keepTemps(topBefore);
-  if (v) emitLoadInt(*v);
+  KeptTemps kept = keepTemps(p, topBefore);
+  if (v) emitLoadInt(p.code, *v);
 
-  LoopContext saved = saveLoop();
-  int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
-  emitPush();
-  loadSlot(limit);
-  if (up) emitOp(OP_SWAP);
-  emitOp(OP_LT);
-  int32_t exitChain = emitJump(OP_JNZ, -1, false);
+  LoopContext saved = saveLoop(p);
+  int32_t head = markPosition(p.code, FIXUP_MARK, p.code.codePos);
+  emitPush(p.code);
+  loadSlot(p, limit);
+  if (up) emitOp(p.code, OP_SWAP);
+  emitOp(p.code, OP_LT);
+  int32_t exitChain = emitJump(p.code, OP_JNZ, -1, false);
 
   // `continue` goes to the step, which follows the body.
-  unitFixups.continuePos = newChain(unitFixups);
-  unitFixups.breakChain = newChain(unitFixups);
-  int32_t continueChain = unitFixups.continuePos;
-  compileStatements();
-  expectKeyword(KW_ENDFOR);
-  placeHere(continueChain);
+  p.code.unitFixups.continuePos = newChain(p.code, p.code.unitFixups);
+  p.code.unitFixups.breakChain = newChain(p.code, p.code.unitFixups);
+  int32_t continueChain = p.code.unitFixups.continuePos;
+  compileStatements(p);
+  expectKeyword(p, KW_ENDFOR);
+  placeHere(p, continueChain);
   if (v) {
-    emitLoadInt(*v);
+    emitLoadInt(p.code, *v);
     if (hasStep) {
-      emitPush();
-      loadSlot(step);
-      emitOp(up ? OP_ADD : OP_SUB);
+      emitPush(p.code);
+      loadSlot(p, step);
+      emitOp(p.code, up ? OP_ADD : OP_SUB);
     } else {
-      emitOp(up ? OP_INC : OP_DEC);
+      emitOp(p.code, up ? OP_INC : OP_DEC);
     }
-    emitStoreInt(*v);
+    emitStoreInt(p.code, *v);
   }
-  emitJump(OP_JMP, head, false);
-  placeHere(exitChain);
-  placeHere(unitFixups.breakChain);
-  restoreLoop(saved);
-  releaseKeptTemps(kept);
+  emitJump(p.code, OP_JMP, head, false);
+  placeHere(p, exitChain);
+  placeHere(p, p.code.unitFixups.breakChain);
+  restoreLoop(p, saved);
+  releaseKeptTemps(p, kept);
 }
 
 // do -> "do" expr "times" statements "enddo"
-void compileDo() {
-  int32_t topBefore = temps.tempTop;
-  nextToken();
-  int32_t count = allocIntTemp();
+void compileDo(Parser& p) {
+  int32_t topBefore = p.temps.tempTop;
+  nextToken(p.src);
+  int32_t count = allocIntTemp(p);
   Operand n;
-  compileNumeric(n);
-  storeSlot(count);
-  if (textIs("times")) nextToken();
-  else expectMessage("'times'");
-  KeptTemps kept = keepTemps(topBefore);
+  compileNumeric(p, n);
+  storeSlot(p, count);
+  if (textIs(p, "times")) nextToken(p.src);
+  else expectMessage(p, "'times'");
+  KeptTemps kept = keepTemps(p, topBefore);
   int32_t skipChain = 0;
   if (!(n.isConst && n.value > 0)) {
-    emitPush();
-    emitOp(OP_LDZERO);
-    emitOp(OP_SWAP);
-    emitOp(OP_LT);
-    skipChain = emitJump(OP_JZ, -1, false);
+    emitPush(p.code);
+    emitOp(p.code, OP_LDZERO);
+    emitOp(p.code, OP_SWAP);
+    emitOp(p.code, OP_LT);
+    skipChain = emitJump(p.code, OP_JZ, -1, false);
   }
-  LoopContext saved = saveLoop();
-  int32_t head = markPosition(FIXUP_MARK, codeBuffer.codePos);
+  LoopContext saved = saveLoop(p);
+  int32_t head = markPosition(p.code, FIXUP_MARK, p.code.codePos);
   // `continue` goes to the decrement of the count, which follows the body.
-  unitFixups.continuePos = newChain(unitFixups);
-  unitFixups.breakChain = newChain(unitFixups);
-  int32_t continueChain = unitFixups.continuePos;
-  compileStatements();
-  expectKeyword(KW_ENDDO);
-  placeHere(continueChain);
-  loadSlot(count);
-  emitOp(OP_DEC);
-  storeSlot(count);
-  emitJump(OP_JNZ, head, false);
-  if (skipChain) placeHere(skipChain);
-  placeHere(unitFixups.breakChain);
-  restoreLoop(saved);
-  releaseKeptTemps(kept);
+  p.code.unitFixups.continuePos = newChain(p.code, p.code.unitFixups);
+  p.code.unitFixups.breakChain = newChain(p.code, p.code.unitFixups);
+  int32_t continueChain = p.code.unitFixups.continuePos;
+  compileStatements(p);
+  expectKeyword(p, KW_ENDDO);
+  placeHere(p, continueChain);
+  loadSlot(p, count);
+  emitOp(p.code, OP_DEC);
+  storeSlot(p, count);
+  emitJump(p.code, OP_JNZ, head, false);
+  if (skipChain) placeHere(p, skipChain);
+  placeHere(p, p.code.unitFixups.breakChain);
+  restoreLoop(p, saved);
+  releaseKeptTemps(p, kept);
 }
 
-void compileBreak() {
-  recordLine();
-  if (unitFixups.breakChain == 0) reportAtToken(diag, DIAG_BREAK_OUTSIDE_LOOP);
-  else emitJump(OP_JMP, unitFixups.breakChain, false);
-  nextToken();
-  loopExitFlag = true;
-  recordLine();
+void compileBreak(Parser& p) {
+  recordLine(p);
+  if (p.code.unitFixups.breakChain == 0) reportAtToken(p.diag, DIAG_BREAK_OUTSIDE_LOOP);
+  else emitJump(p.code, OP_JMP, p.code.unitFixups.breakChain, false);
+  nextToken(p.src);
+  p.loopExitFlag = true;
+  recordLine(p);
 }
 
-void compileContinue() {
-  if (unitFixups.continuePos == 0) reportAtToken(diag, DIAG_BREAK_OUTSIDE_LOOP);
-  else emitJump(OP_JMP, unitFixups.continuePos, false);
-  nextToken();
+void compileContinue(Parser& p) {
+  if (p.code.unitFixups.continuePos == 0) reportAtToken(p.diag, DIAG_BREAK_OUTSIDE_LOOP);
+  else emitJump(p.code, OP_JMP, p.code.unitFixups.continuePos, false);
+  nextToken(p.src);
 }
 
-void compileGoto() {
-  nextToken();
-  if (tok.code != TK_IDENT) expectMessage("label identifier");
-  else gotoLabel(OP_JMP);
-  loopExitFlag = true;
+void compileGoto(Parser& p) {
+  nextToken(p.src);
+  if (p.tok.code != TK_IDENT) expectMessage(p, "label identifier");
+  else gotoLabel(p, OP_JMP);
+  p.loopExitFlag = true;
 }
 
-void compileHalt() {
-  nextToken();
-  emitOp(OP_HALT);
-  loopExitFlag = true;
+void compileHalt(Parser& p) {
+  nextToken(p.src);
+  emitOp(p.code, OP_HALT);
+  p.loopExitFlag = true;
 }
 
 // return -> "return" "(" [ expr ] [ "," statements ] ")"
-void compileReturn() {
-  valueContext = true;
-  nextToken();
-  expectLParen();
+void compileReturn(Parser& p) {
+  p.code.valueContext = true;
+  nextToken(p.src);
+  expectLParen(p);
   Operand value;
-  if ((unit.resultType & T_BASE_MASK) == T_INT) compileNumeric(value);
-  else if ((unit.resultType & T_BASE_MASK) == T_STR) compileString(value);
-  if (internalSource && tok.code == TK_COMMA) {
-    nextToken();
-    emitPush();
-    compileStatements();
-    emitOp(OP_POP);
+  if ((p.unit.resultType & T_BASE_MASK) == T_INT) compileNumeric(p, value);
+  else if ((p.unit.resultType & T_BASE_MASK) == T_STR) compileString(p, value);
+  if (p.src.internalSource && p.tok.code == TK_COMMA) {
+    nextToken(p.src);
+    emitPush(p.code);
+    compileStatements(p);
+    emitOp(p.code, OP_POP);
   }
-  expectRParen();
-  valueContext = false;
-  emitOp(OP_RET);
-  loopExitFlag = true;
+  expectRParen(p);
+  p.code.valueContext = false;
+  emitOp(p.code, OP_RET);
+  p.loopExitFlag = true;
 }
 
 // case -> "case" expr { "when" list statements } [ "otherwise" statements ] "endcase"
-void compileCase() {
-  int32_t topBefore = temps.tempTop;
-  nextToken();
+void compileCase(Parser& p) {
+  int32_t topBefore = p.temps.tempTop;
+  nextToken(p.src);
   Operand selector;
-  compileExpression(selector);
-  KeptTemps kept = keepTemps(topBefore);
-  emitPush();
+  compileExpression(p, selector);
+  KeptTemps kept = keepTemps(p, topBefore);
+  emitPush(p.code);
   int32_t endChain = -1;
-  while (tok.code == KW_WHEN) {
-    recordLine();
-    int32_t match = newChain(unitFixups);
+  while (p.tok.code == KW_WHEN) {
+    recordLine(p);
+    int32_t match = newChain(p.code, p.code.unitFixups);
     int32_t rangeMiss = 0;
     std::vector<int32_t> misses;
     do {
-      nextToken();  // past "when" or ","
+      nextToken(p.src);  // past "when" or ","
       if (rangeMiss) {
-        placeHere(rangeMiss);
+        placeHere(p, rangeMiss);
         rangeMiss = 0;
       }
-      emitOp(OP_DUP);
+      emitOp(p.code, OP_DUP);
       ListValue v;
-      compileListValue(v);
-      if (tok.code == TK_DOTDOT) {
-        emitCaseCompare(selector, v, false, false);
-        emitOp(OP_NOT);
-        rangeMiss = emitJump(OP_JZ, -1, true);
-        nextToken();
-        emitOp(OP_DUP);
+      compileListValue(p, v);
+      if (p.tok.code == TK_DOTDOT) {
+        emitCaseCompare(p, selector, v, false, false);
+        emitOp(p.code, OP_NOT);
+        rangeMiss = emitJump(p.code, OP_JZ, -1, true);
+        nextToken(p.src);
+        emitOp(p.code, OP_DUP);
         ListValue hi;
-        compileListValue(hi);
-        emitCaseCompare(selector, hi, false, true);
-        if (tok.code == TK_COMMA) {
-          emitJump(OP_JZ, match, true);
+        compileListValue(p, hi);
+        emitCaseCompare(p, selector, hi, false, true);
+        if (p.tok.code == TK_COMMA) {
+          emitJump(p.code, OP_JZ, match, true);
         } else {
-          emitOp(OP_NOT);
-          emitJump(OP_JZ, rangeMiss, true);
+          emitOp(p.code, OP_NOT);
+          emitJump(p.code, OP_JZ, rangeMiss, true);
           misses.push_back(rangeMiss);
           rangeMiss = 0;
         }
       } else {
-        emitCaseCompare(selector, v, true, false);
-        if (tok.code == TK_COMMA) {
-          emitOp(OP_NOT);
-          emitJump(OP_JZ, match, true);
+        emitCaseCompare(p, selector, v, true, false);
+        if (p.tok.code == TK_COMMA) {
+          emitOp(p.code, OP_NOT);
+          emitJump(p.code, OP_JZ, match, true);
         } else {
-          misses.push_back(emitJump(OP_JZ, -1, true));
+          misses.push_back(emitJump(p.code, OP_JZ, -1, true));
         }
       }
-    } while (tok.code == TK_COMMA);
-    placeHere(match);
-    emitOp(OP_POP);
-    compileStatements();
-    endChain = emitJump(OP_JMP, endChain, false);
-    for (int32_t miss : misses) placeHere(miss);
+    } while (p.tok.code == TK_COMMA);
+    placeHere(p, match);
+    emitOp(p.code, OP_POP);
+    compileStatements(p);
+    endChain = emitJump(p.code, OP_JMP, endChain, false);
+    for (int32_t miss : misses) placeHere(p, miss);
   }
-  emitOp(OP_POP);
-  if (tok.code == KW_OTHERWISE) {
-    recordLine();
-    nextToken();
-    compileStatements();
+  emitOp(p.code, OP_POP);
+  if (p.tok.code == KW_OTHERWISE) {
+    recordLine(p);
+    nextToken(p.src);
+    compileStatements(p);
   }
-  expectKeyword(KW_ENDCASE);
-  if (endChain != -1) placeHere(endChain);
-  releaseKeptTemps(kept);
+  expectKeyword(p, KW_ENDCASE);
+  if (endChain != -1) placeHere(p, endChain);
+  releaseKeptTemps(p, kept);
 }
 
-void compileIdentifierStatement() {
-  std::string name = tokenText();
-  SourcePos pos = tokenPos();
-  bool marking = markingUsed;
-  markingUsed = false;
-  Symbol* s = lookupSymbol(name);
-  markingUsed = marking;
+void compileIdentifierStatement(Parser& p) {
+  std::string name = tokenText(p.src);
+  SourcePos pos = tokenPos(p);
+  bool marking = p.syms.markingUsed;
+  p.syms.markingUsed = false;
+  Symbol* s = lookupSymbol(p.syms, name);
+  p.syms.markingUsed = marking;
   if (s) {
     switch (s->kind) {
       case SK_LABEL:
-        defineLabel(name, pos.file, pos.line, pos.column);
-        nextToken();
-        expectSymbol(TK_COLON);
+        defineLabel(p, name, pos.file, pos.line, pos.column);
+        nextToken(p.src);
+        expectSymbol(p, TK_COLON);
         return;
       case SK_PROC:
       case SK_MENU:
         s->flags |= SF_USED;
-        compileUserCall(s);
+        compileUserCall(p, s);
         return;
       case SK_DATA:
         if (s->type & TF_VAR) s->flags |= SF_USED;
-        compileAssignmentStatement();
+        compileAssignmentStatement(p);
         return;
-      default: reportAtToken(diag, DIAG_INVALID_USE, {name}); return;
+      default: reportAtToken(p.diag, DIAG_INVALID_USE, {name}); return;
     }
   }
-  if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, internalSource)) {
-    compileBuiltinCall(row);
+  if (const BuiltinCommand* row = findBuiltin(name, BUILTIN_COMMANDS, p.src.internalSource)) {
+    compileBuiltinCall(p, row);
     return;
   }
-  nextToken();
-  if (tok.code == TK_COLON) {
-    defineLabel(name, pos.file, pos.line, pos.column);
-    nextToken();
+  nextToken(p.src);
+  if (p.tok.code == TK_COLON) {
+    defineLabel(p, name, pos.file, pos.line, pos.column);
+    nextToken(p.src);
     return;
   }
-  reportAtPos(DIAG_UNDEFINED_SYMBOL, pos, {name});
+  reportAtPos(p, DIAG_UNDEFINED_SYMBOL, pos, {name});
 }
 
-void compileIifStatement() { compileIif(); }
+void compileIifStatement(Parser& p) { compileIif(p); }
 
 struct StatementRow {
   int token;
-  void (*compile)();
+  void (*compile)(Parser& p);
 };
 constexpr StatementRow STATEMENTS[] = {
     {TK_IDENT, compileIdentifierStatement},
     {KW_DO, compileDo},
-    {KW_IF, [] { compileIf(true); }},
+    {KW_IF, [](Parser& p) { compileIf(p, true); }},
     {KW_FOR, compileFor},
     {KW_IIF, compileIifStatement},
     {KW_CASE, compileCase},
@@ -427,22 +426,24 @@ constexpr StatementRow STATEMENTS[] = {
     {TK_HASH, handleDirective},
 };
 
-void compileStatement() {
+void compileStatement(Parser& p) {
   for (const StatementRow& row : STATEMENTS) {
-    if (row.token == tok.code) {
-      row.compile();
+    if (row.token == p.tok.code) {
+      row.compile(p);
       return;
     }
   }
-  reportSyntaxError();
+  reportSyntaxError(p.src);
 }
 
 }  // namespace
 
-void recordLine() { addLineRecord(currentDebugFile(), tok.startLine, codeBuffer.codePos); }
+void recordLine(Parser& p) {
+  addLineRecord(p.code, currentDebugFile(p.src), p.tok.startLine, p.code.codePos);
+}
 
-bool isStatementEnd() {
-  switch (tok.code) {
+bool isStatementEnd(Parser& p) {
+  switch (p.tok.code) {
     case KW_DLL:
     case KW_ELSE:
     case KW_WHEN:
@@ -459,8 +460,9 @@ bool isStatementEnd() {
     case TK_RPAREN:
     case TK_EOF: return true;
     case KW_END:
-      return compileContext == CTX_PROC || compileContext == CTX_KEYS || compileContext == CTX_CMDMAP;
-    case TK_LBRACKET: return compileContext == CTX_CMDMAP;
+      return p.code.compileContext == CTX_PROC || p.code.compileContext == CTX_KEYS ||
+             p.code.compileContext == CTX_CMDMAP;
+    case TK_LBRACKET: return p.code.compileContext == CTX_CMDMAP;
     case KW_MENU:
     case KW_PROC:
     case KW_CONFIG:
@@ -474,113 +476,113 @@ bool isStatementEnd() {
     case KW_MENUBAR:
     case KW_CONSTANT:
     case KW_PROTECTED:
-    case TK_KEY: return compileContext == CTX_KEYS;
+    case TK_KEY: return p.code.compileContext == CTX_KEYS;
     default: return false;
   }
 }
 
-int compileStatements() {
-  NestingGuard guard;
-  while (!isStatementEnd()) {
-    resetStatementTemps();
-    if (tok.code != KW_LOOP && tok.code != KW_REPEAT) recordLine();
-    compileStatement();
+int compileStatements(Parser& p) {
+  NestingGuard guard(p);
+  while (!isStatementEnd(p)) {
+    resetStatementTemps(p);
+    if (p.tok.code != KW_LOOP && p.tok.code != KW_REPEAT) recordLine(p);
+    compileStatement(p);
   }
-  return tok.code;
+  return p.tok.code;
 }
 
-void compileCondition() {
-  SourcePos start = tokenPos();
-  embeddedAssignmentEnd = -1;
+void compileCondition(Parser& p) {
+  SourcePos start = tokenPos(p);
+  p.embeddedAssignmentEnd = -1;
   Operand op;
-  compileExpression(op);
-  if (embeddedAssignmentEnd == codeBuffer.codePos) reportAtPos(DIAG_COMPARISON_REQUIRED, start);
+  compileExpression(p, op);
+  if (p.embeddedAssignmentEnd == p.code.codePos) reportAtPos(p, DIAG_COMPARISON_REQUIRED, start);
 }
 
 // iif -> "iif" "(" condition "," expr "," expr ")"
-int32_t compileIif() {
-  bool savedValue = valueContext;
-  nextToken();
-  expectLParen();
-  valueContext = false;
-  compileCondition();
-  int32_t elseChain = emitJump(OP_JZ, -1, true);
-  valueContext = true;
-  expectComma();
+int32_t compileIif(Parser& p) {
+  bool savedValue = p.code.valueContext;
+  nextToken(p.src);
+  expectLParen(p);
+  p.code.valueContext = false;
+  compileCondition(p);
+  int32_t elseChain = emitJump(p.code, OP_JZ, -1, true);
+  p.code.valueContext = true;
+  expectComma(p);
   Operand a;
-  compileExpression(a);
-  if (isCharType(a.type)) charToString(a, true);
-  int32_t endChain = emitJump(OP_JMP, -1, false);
-  placeHere(elseChain);
-  expectComma();
-  SourcePos bPos = tokenPos();
+  compileExpression(p, a);
+  if (isCharType(a.type)) charToString(p, a, true);
+  int32_t endChain = emitJump(p.code, OP_JMP, -1, false);
+  placeHere(p, elseChain);
+  expectComma(p);
+  SourcePos bPos = tokenPos(p);
   Operand b;
-  compileExpression(b);
-  if (isCharType(b.type)) charToString(b, true);
-  placeHere(endChain);
-  expectRParen();
-  if (typeClass(a.type) != typeClass(b.type)) reportAtPos(DIAG_TYPE_MISMATCH, bPos);
-  valueContext = savedValue;
-  codeBuffer.lastOpPos = -1;
+  compileExpression(p, b);
+  if (isCharType(b.type)) charToString(p, b, true);
+  placeHere(p, endChain);
+  expectRParen(p);
+  if (typeClass(a.type) != typeClass(b.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, bPos);
+  p.code.valueContext = savedValue;
+  p.code.lastOpPos = -1;
   return a.type;
 }
 
 // x in list: 1 when x matches a value or lies in a range, else 0.
-void compileIn(Operand& left) {
-  int32_t topBefore = temps.tempTop;
-  int32_t t = allocIntTemp();
-  storeSlot(t);
-  emitPush();
+void compileIn(Parser& p, Operand& left) {
+  int32_t topBefore = p.temps.tempTop;
+  int32_t t = allocIntTemp(p);
+  storeSlot(p, t);
+  emitPush(p.code);
   int32_t found = -1;
   for (;;) {
-    nextToken();  // past "in" or ","
+    nextToken(p.src);  // past "in" or ","
     ListValue v;
-    compileListValue(v);
-    if (tok.code == TK_DOTDOT) {
-      emitCaseCompare(left, v, false, false);
-      emitOp(OP_NOT);
-      int32_t notChain = emitJump(OP_JZ, -1, false);
-      nextToken();
+    compileListValue(p, v);
+    if (p.tok.code == TK_DOTDOT) {
+      emitCaseCompare(p, left, v, false, false);
+      emitOp(p.code, OP_NOT);
+      int32_t notChain = emitJump(p.code, OP_JZ, -1, false);
+      nextToken(p.src);
       ListValue hi;
-      compileListValue(hi);
+      compileListValue(p, hi);
       // The comparison is wanted the other way round (hi < x): take the instruction back
       // and apply it to hi and the saved operand. A character operand against a longer
       // string has to become a string itself, and it is only there once it is loaded again,
       // so its conversion follows the load.
       if (isCharType(left.type) && isStrType(hi.op.type) && !(hi.op.isConst && hi.op.text.size() == 1)) {
-        emitPush();
-        loadSlot(t);
+        emitPush(p.code);
+        loadSlot(p, t);
         Operand copy;
         copy.type = T_CHAR;
-        charToString(copy, true);
-        emitOp(OP_SLT);
+        charToString(p, copy, true);
+        emitOp(p.code, OP_SLT);
       } else {
-        emitCaseCompare(left, hi, false, false);
-        int comparison = lastOp();
-        dropLastOp();
-        emitPush();
-        loadSlot(t);
-        emitOp(comparison);
+        emitCaseCompare(p, left, hi, false, false);
+        int comparison = lastOp(p.code);
+        dropLastOp(p.code);
+        emitPush(p.code);
+        loadSlot(p, t);
+        emitOp(p.code, comparison);
       }
-      emitOp(OP_NOT);
-      codeBuffer.lastOpPos = -1;
-      placeHere(notChain);
+      emitOp(p.code, OP_NOT);
+      p.code.lastOpPos = -1;
+      placeHere(p, notChain);
     } else {
-      emitCaseCompare(left, v, true, false);
+      emitCaseCompare(p, left, v, true, false);
     }
-    if (tok.code != TK_COMMA) break;
-    found = emitJump(OP_JNZ, found, true);
-    loadSlot(t);
-    emitPush();
+    if (p.tok.code != TK_COMMA) break;
+    found = emitJump(p.code, OP_JNZ, found, true);
+    loadSlot(p, t);
+    emitPush(p.code);
   }
-  if (found != -1) placeHere(found);
-  codeBuffer.lastOpPos = -1;
-  temps.tempTop = topBefore;
+  if (found != -1) placeHere(p, found);
+  p.code.lastOpPos = -1;
+  p.temps.tempTop = topBefore;
 }
 
-void compileCaseCompare(const Operand& selector, Operand& value, bool equal, bool swapFirst) {
-  ListValue v{value, tokenPos()};
-  emitCaseCompare(selector, v, equal, swapFirst);
+void compileCaseCompare(Parser& p, const Operand& selector, Operand& value, bool equal, bool swapFirst) {
+  ListValue v{value, tokenPos(p)};
+  emitCaseCompare(p, selector, v, equal, swapFirst);
   value = v.op;
 }
 
@@ -589,39 +591,39 @@ namespace {
 // Compares the selector (on the stack) with a list value (in the accumulator): EQ or SEQ
 // when `equal`, else LT or SLT for selector < value, or value < selector after the SWAP that
 // `swapFirst` asks for. Mixed character and string operands are brought to one form first.
-void emitCaseCompare(const Operand& selector, ListValue& value, bool equal, bool swapFirst) {
+void emitCaseCompare(Parser& p, const Operand& selector, ListValue& value, bool equal, bool swapFirst) {
   Operand& op = value.op;
-  if (typeClass(op.type) != typeClass(selector.type)) reportAtPos(DIAG_TYPE_MISMATCH, value.pos);
+  if (typeClass(op.type) != typeClass(selector.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, value.pos);
   int intOp = equal ? OP_EQ : OP_LT;
   int strOp = equal ? OP_SEQ : OP_SLT;
   int32_t sel = selector.type & T_BASE_MASK;
   if (isNumericType(selector.type)) {
-    if (swapFirst) emitOp(OP_SWAP);
-    emitOp(intOp);
+    if (swapFirst) emitOp(p.code, OP_SWAP);
+    emitOp(p.code, intOp);
   } else if (sel == T_CHAR) {
     if (isStrType(op.type) && op.isConst && op.text.size() == 1) {
-      stringToChar(op, true);
-      if (swapFirst) emitOp(OP_SWAP);
-      emitOp(intOp);
+      stringToChar(p, op, true);
+      if (swapFirst) emitOp(p.code, OP_SWAP);
+      emitOp(p.code, intOp);
     } else if (isStrType(op.type)) {
       // The selector's copy lies under the value: SWAP brings it up, and its conversion
       // into a one-character string leaves it in the accumulator with the value under it,
       // the order that "value < selector" needs. "selector < value" takes one more SWAP;
       // for "value < selector" the SWAP that swapFirst asks for and that one cancel.
-      emitOp(OP_SWAP);
+      emitOp(p.code, OP_SWAP);
       Operand copy;
       copy.type = T_CHAR;
-      charToString(copy, true);
-      if (!equal && !swapFirst) emitOp(OP_SWAP);
-      emitOp(strOp);
+      charToString(p, copy, true);
+      if (!equal && !swapFirst) emitOp(p.code, OP_SWAP);
+      emitOp(p.code, strOp);
     } else {
-      if (swapFirst) emitOp(OP_SWAP);
-      emitOp(intOp);
+      if (swapFirst) emitOp(p.code, OP_SWAP);
+      emitOp(p.code, intOp);
     }
   } else if (sel == T_STR) {
-    if (isCharType(op.type)) charToString(op, true);
-    if (swapFirst) emitOp(OP_SWAP);
-    emitOp(strOp);
+    if (isCharType(op.type)) charToString(p, op, true);
+    if (swapFirst) emitOp(p.code, OP_SWAP);
+    emitOp(p.code, strOp);
   }
 }
 
@@ -629,45 +631,46 @@ void emitCaseCompare(const Operand& selector, ListValue& value, bool equal, bool
 
 // ---- Labels ------------------------------------------------------------------------
 
-void defineLabel(const std::string& name, int file, int line, int column) {
-  bool marking = markingUsed;
-  markingUsed = false;
-  Symbol* s = findInTable(name, localTable);
-  markingUsed = marking;
+void defineLabel(Parser& p, const std::string& name, int file, int line, int column) {
+  bool marking = p.syms.markingUsed;
+  p.syms.markingUsed = false;
+  Symbol* s = findInTable(p.syms, name, p.syms.localTable);
+  p.syms.markingUsed = marking;
   if (s && s->kind != SK_LABEL) {
-    reportAt(diag, DIAG_TYPE_MISMATCH, file, line, column);
+    reportAt(p.diag, DIAG_TYPE_MISMATCH, file, line, column);
     return;
   }
   if (!s) {
-    s = declareSymbol(name, localTable, 0, file, line, column);
+    s = declareSymbol(p.syms, name, p.syms.localTable, 0, file, line, column);
     s->kind = SK_LABEL;
     s->type = T_NONE;
     s->flags = SF_SET;
-    s->address = markPosition(FIXUP_MARK, codeBuffer.codePos);
+    s->address = markPosition(p.code, FIXUP_MARK, p.code.codePos);
     return;
   }
   if (s->flags & SF_DEFINED) {
-    reportAt(diag, DIAG_DUPLICATE_LABEL, file, line, column, {name});
+    reportAt(p.diag, DIAG_DUPLICATE_LABEL, file, line, column, {name});
     return;
   }
-  resolveChain(unitFixups, s->address, codeBuffer.codePos);
-  s->address = codeBuffer.codePos;
+  resolveChain(p.code.unitFixups, s->address, p.code.codePos);
+  s->address = p.code.codePos;
   s->flags |= SF_SET;
 }
 
-void gotoLabel(int op) {
-  std::string name = tokenText();
-  Symbol* s = findInTable(name, localTable);
+void gotoLabel(Parser& p, int op) {
+  std::string name = tokenText(p.src);
+  Symbol* s = findInTable(p.syms, name, p.syms.localTable);
   if (s && s->kind != SK_LABEL) {
-    reportAtToken(diag, DIAG_TYPE_MISMATCH);
+    reportAtToken(p.diag, DIAG_TYPE_MISMATCH);
   } else if (s) {
-    emitJump(op, s->address, false);
+    emitJump(p.code, op, s->address, false);
   } else {
-    s = declareSymbol(name, localTable, 0, tok.startFile, tok.startLine, tok.startColumn);
+    s = declareSymbol(p.syms, name, p.syms.localTable, 0, p.tok.startFile, p.tok.startLine,
+                      p.tok.startColumn);
     s->kind = SK_LABEL;
     s->type = T_NONE;
     s->flags = SF_USED;
-    s->address = emitJump(op, -1, false);
+    s->address = emitJump(p.code, op, -1, false);
   }
-  nextToken();
+  nextToken(p.src);
 }

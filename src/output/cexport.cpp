@@ -20,12 +20,17 @@ struct Member {
 
 // Writes both files; every write goes through the file layer, which reports failures.
 struct ExportFiles {
+  Files& files;
   int cFile = -1;
   int hFile = -1;
   bool ok = true;
 
-  void toC(const std::string& text) { ok = writeFile(files, cFile, text.data(), long(text.size())) != 0 && ok; }
-  void toH(const std::string& text) { ok = writeFile(files, hFile, text.data(), long(text.size())) != 0 && ok; }
+  void toC(const std::string& text) {
+    ok = writeFile(files, cFile, text.data(), long(text.size())) != 0 && ok;
+  }
+  void toH(const std::string& text) {
+    ok = writeFile(files, hFile, text.data(), long(text.size())) != 0 && ok;
+  }
 };
 
 // The bytes of one member as byte lines. A full line ends with ", "; the region's last byte
@@ -71,49 +76,49 @@ void writeRegion(ExportFiles& out, const std::vector<Member>& members, const uin
   }
 }
 
-int openExportFile(const std::string& path) {
-  int slot = createFile(files, path, 'w');
-  if (slot >= 0) setDeleteOnClose(files, slot, true);
+int openExportFile(Output& o, const std::string& path) {
+  int slot = createFile(o.files, path, 'w');
+  if (slot >= 0) setDeleteOnClose(o.files, slot, true);
   return slot;
 }
 
 }  // namespace
 
-void exportCSource(const std::string& cPath, const std::string& hPath) {
-  ExportFiles out;
-  out.cFile = openExportFile(cPath);
+void exportCSource(Output& o, const std::string& cPath, const std::string& hPath) {
+  ExportFiles out{o.files};
+  out.cFile = openExportFile(o, cPath);
   if (out.cFile < 0) return;
-  out.hFile = openExportFile(hPath);
+  out.hFile = openExportFile(o, hPath);
   if (out.hFile < 0) return;
-  outputOpened = true;
-  printMessageLine(diag, formatMessage("Writing output to file '%s'", {cPath}));
-  int32_t codeSize = codeBuffer.codePos;
+  o.outputOpened = true;
+  printMessageLine(o.diag, formatMessage("Writing output to file '%s'", {cPath}));
+  int32_t codeSize = o.code.codePos;
   if (codeSize > OFFSET_LIMIT)
-    printMessageLine(diag, 
+    printMessageLine(
+        o.diag,
         formatMessage("warning: burned-in code is %ld bytes, past the 32767 offset limit", {codeSize}));
 
   std::vector<Member> units, sets;
-  for (const Symbol* s = globalTable.first; s; s = s->next) {
+  for (const Symbol* s = o.syms.globalTable.first; s; s = s->next) {
     if (s->flags & SF_PUBLIC) units.push_back({s->name, s->address});
     if (s->kind == SK_KEYDEF && s->address >= 0) sets.push_back({s->name, s->address});
   }
   // One empty set alone is no block at all, as in the compiled macro file.
-  const std::vector<uint8_t>& keys = keyBlock();
-  int32_t keySize = keys.size() == size_t(KEY_BLOCK_EMPTY) ? 0 : int32_t(keys.size());
+  int32_t keySize = o.keys.size() == size_t(KEY_BLOCK_EMPTY) ? 0 : int32_t(o.keys.size());
 
   out.toC("#include \"../local.h\"\r\n");
   out.toC("#include \"bind.h\"\r\n\r\nBindStuff bind_stuff = {\r\n");
   out.toH("typedef struct {\r\n");
-  writeRegion(out, regionMembers("BuiltInMacroBase", units, codeSize), codeBuffer.codeBytes.get(), codeSize,
+  writeRegion(out, regionMembers("BuiltInMacroBase", units, codeSize), o.code.codeBytes.get(), codeSize,
               true);
-  writeRegion(out, regionMembers("KeyDefBase", sets, keySize), keys.data(), keySize, false);
+  writeRegion(out, regionMembers("KeyDefBase", sets, keySize), o.keys.data(), keySize, false);
   out.toC("};\r\n");
   out.toH("} BindStuff;\r\n\r\nextern BindStuff bind_stuff;\r\n");
 
   if (out.ok) {
-    setDeleteOnClose(files, out.cFile, false);
-    setDeleteOnClose(files, out.hFile, false);
+    setDeleteOnClose(o.files, out.cFile, false);
+    setDeleteOnClose(o.files, out.hFile, false);
   }
-  closeFile(files, out.hFile);
-  closeFile(files, out.cFile);
+  closeFile(o.files, out.hFile);
+  closeFile(o.files, out.cFile);
 }

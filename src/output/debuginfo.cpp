@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "codegen/codegen.h"
 #include "diag/diag.h"
 #include "files/files.h"
-#include "codegen/codegen.h"
 #include "output/output.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
@@ -16,18 +16,6 @@ constexpr uint8_t DEBUG_TEMPLATE[10] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', 0xB
 constexpr size_t DEBUG_HEAD_ZEROS = 40;         // the 50-byte block: template and zeros
 constexpr size_t RECORD_MAX_CHARS = 255;        // a record's length is one byte
 constexpr size_t VARIABLE_NAME_MAX_CHARS = 64;  // a variable record keeps this much of its name
-
-struct VariableRecord {
-  int32_t file;
-  int32_t proc;  // procedure number; 0 for a global
-  int32_t type;
-  int32_t address;
-  int32_t size;
-  std::string name;  // qualified name
-};
-
-std::vector<VariableRecord> variables;
-int32_t nextProc = 1;  // the number the next procedure body gets
 
 void putRecord(std::vector<uint8_t>& out, std::string text) {
   if (text.size() > RECORD_MAX_CHARS) text.resize(RECORD_MAX_CHARS);
@@ -52,30 +40,30 @@ bool describesProcedure(const Symbol* s, int32_t procedures) {
 
 }  // namespace
 
-int32_t nextDebugProc() { return nextProc; }
+int32_t nextDebugProc(Output& o) { return o.nextProc; }
 
-void countDebugProc() { ++nextProc; }
+void countDebugProc(Output& o) { ++o.nextProc; }
 
-void recordVariable(int procNumber, const Symbol* symbol) {
+void recordVariable(Output& o, int procNumber, const Symbol* symbol) {
   // A local outside any procedure body (parameters of a forward declaration or of an
   // external routine) belongs to no procedure record.
   if (procNumber == 0 && !symbol->isGlobal) return;
   std::string name = qualifiedName(symbol);
   if (name.size() > VARIABLE_NAME_MAX_CHARS) name.resize(VARIABLE_NAME_MAX_CHARS);
-  variables.push_back({symbol->debugFile, procNumber, symbol->type, symbol->address, symbol->size, name});
+  o.variables.push_back({symbol->debugFile, procNumber, symbol->type, symbol->address, symbol->size, name});
 }
 
-std::vector<uint8_t> debugInfoBytes() {
-  const std::vector<SourceFileRecord>& sources = sourceFileRecords();
-  const std::vector<LineRecord>& lines = lineRecords();
+std::vector<uint8_t> debugInfoBytes(Output& o) {
+  const std::vector<SourceFileRecord>& sources = o.src.fileRecords;
+  const std::vector<LineRecord>& lines = o.code.lines;
   std::vector<uint8_t> out(DEBUG_TEMPLATE, DEBUG_TEMPLATE + sizeof(DEBUG_TEMPLATE));
   out.insert(out.end(), DEBUG_HEAD_ZEROS, 0);
 
   // Variable records by procedure number, 1 up to the last, and the globals (0) behind them.
-  int32_t procedures = nextProc - 1;
+  int32_t procedures = o.nextProc - 1;
   std::vector<int32_t> counts(size_t(procedures) + 1, 0);
   std::vector<const VariableRecord*> ordered;
-  for (const VariableRecord& v : variables) {
+  for (const VariableRecord& v : o.variables) {
     if (v.proc < 0 || v.proc > procedures) continue;  // a procedure number never given out
     ++counts[size_t(v.proc)];
     ordered.push_back(&v);
@@ -84,7 +72,7 @@ std::vector<uint8_t> debugInfoBytes() {
   std::stable_sort(ordered.begin(), ordered.end(),
                    [&](const VariableRecord* a, const VariableRecord* b) { return rank(a) < rank(b); });
   std::vector<const Symbol*> procs(size_t(procedures) + 1, nullptr);
-  for (const Symbol* s = globalTable.first; s; s = s->next)
+  for (const Symbol* s = o.syms.globalTable.first; s; s = s->next)
     if (describesProcedure(s, procedures)) procs[size_t(s->debugProc)] = s;
 
   putRecord(out, formatMessage("%4x%4x%4x%4x%4x", {procedures, int32_t(ordered.size()) - counts[0], counts[0],
@@ -110,7 +98,7 @@ std::vector<uint8_t> debugInfoBytes() {
   return out;
 }
 
-bool writeDebugInfo(int slot) {
-  std::vector<uint8_t> bytes = debugInfoBytes();
-  return writeFile(files, slot, bytes.data(), long(bytes.size())) != 0;
+bool writeDebugInfo(Output& o, int slot) {
+  std::vector<uint8_t> bytes = debugInfoBytes(o);
+  return writeFile(o.files, slot, bytes.data(), long(bytes.size())) != 0;
 }

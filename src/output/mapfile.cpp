@@ -40,13 +40,10 @@ constexpr bool labelsHaveNineCharacters() {
 }
 static_assert(labelsHaveNineCharacters());
 
-// Running totals, 16 bits each like the sizes they add up.
-uint16_t totals[MAP_KIND_COUNT] = {};
+bool mapOpen(Output& o) { return o.files.slots[MAP_SLOT].inUse; }
 
-bool mapOpen() { return files.slots[MAP_SLOT].inUse; }
-
-void putText(const std::string& text) {
-  if (mapOpen()) writeFile(files, MAP_SLOT, text.data(), long(text.size()));
+void putText(Output& o, const std::string& text) {
+  if (mapOpen(o)) writeFile(o.files, MAP_SLOT, text.data(), long(text.size()));
 }
 
 // The name column: padded to 32, kept as it is up to 65 characters, cut at the front beyond.
@@ -58,34 +55,36 @@ std::string nameColumn(const std::string& name) {
 
 }  // namespace
 
-void writeMapHeader(const std::string& sourcePath) {
-  putText("Map file of: " + sourcePath + "\r\n\r\n");
-  putText(std::string(47, ' ') + "Code   Stack\r\n");
+void writeMapHeader(Output& o, const std::string& sourcePath) {
+  putText(o, "Map file of: " + sourcePath + "\r\n\r\n");
+  putText(o, std::string(47, ' ') + "Code   Stack\r\n");
 }
 
-void writeMapLine(MapKind kind, const std::string& name, int32_t size, int32_t frame) {
-  addToMapTotal(kind, size);
-  if (!mapOpen()) return;
-  bool marked = publicMode || (kind == MAP_MENU && outputSettings.cExport);
+void writeMapLine(Output& o, MapKind kind, const std::string& name, int32_t size, int32_t frame) {
+  addToMapTotal(o, kind, size);
+  if (!mapOpen(o)) return;
+  bool marked = o.syms.publicMode || (kind == MAP_MENU && o.settings.cExport);
   std::string line = MAP_KINDS[kind].label;
   line += marked ? '*' : ' ';
   line += nameColumn(name);
   line += formatMessage("%8d%8d\r\n", {size, frame});
-  putText(line);
+  putText(o, line);
 }
 
-void addToMapTotal(MapKind kind, int32_t n) { totals[kind] = uint16_t(totals[kind] + n); }
+void addToMapTotal(Output& o, MapKind kind, int32_t n) {
+  o.mapTotals[kind] = uint16_t(o.mapTotals[kind] + n);
+}
 
-int32_t mapTotal(MapKind kind) { return totals[kind]; }
+int32_t mapTotal(Output& o, MapKind kind) { return o.mapTotals[kind]; }
 
-void writeMapSummary() {
-  putText("\r\n" + std::string(25, ' ') + "*** Summary ***\r\n\r\n");
+void writeMapSummary(Output& o) {
+  putText(o, "\r\n" + std::string(25, ' ') + "*** Summary ***\r\n\r\n");
   int32_t sum = 0;
   for (int kind = 0; kind < MAP_KIND_COUNT; ++kind) {
-    bool listed = MAP_KINDS[kind].inSummary || (kind == MAP_CMDMAP && internalSource);
+    bool listed = MAP_KINDS[kind].inSummary || (kind == MAP_CMDMAP && o.src.internalSource);
     if (!listed) continue;
-    sum += totals[kind];
-    putText(MAP_KINDS[kind].label + std::string(34, ' ') + formatMessage("%8d\r\n", {totals[kind]}));
+    sum += o.mapTotals[kind];
+    putText(o, MAP_KINDS[kind].label + std::string(34, ' ') + formatMessage("%8d\r\n", {o.mapTotals[kind]}));
   }
-  putText("\r\nTotal" + std::string(38, ' ') + formatMessage("%8d\r\n", {sum}));
+  putText(o, "\r\nTotal" + std::string(38, ' ') + formatMessage("%8d\r\n", {sum}));
 }

@@ -8,17 +8,22 @@
 
 #include "format/layout.h"
 
+#include "vocabulary/vocabulary.h"
+
+struct CodeBuffer;
+struct Diag;
+struct Files;
+struct Output;
+struct Source;
+struct Symbol;
+struct Symbols;
+
 // What the run asks of its outputs, set before compilation starts.
 struct OutputSettings {
   bool cExport = false;         // C source instead of a compiled macro file; menus count as public
   bool debugInfo = false;       // debugger information behind the code
   bool internalConfig = false;  // an internal source's configuration section is not written
 };
-extern OutputSettings outputSettings;
-// The source has a configuration section whose settings are written.
-extern bool hasConfiguration;
-// The compiled output was opened for writing in this run.
-extern bool outputOpened;
 
 // ---- Compressed text blocks -------------------------------------------------------------
 
@@ -53,8 +58,7 @@ struct KeyNode {
 };
 
 // Appends one key set to the key-definition block; returns the set's offset in the block.
-int32_t beginKeySet(const KeyNode* tree, bool named);
-const std::vector<uint8_t>& keyBlock();
+int32_t beginKeySet(Output& o, const KeyNode* tree, bool named);
 
 // The first dollar line and the list of later ones (16-bit length + text per entry).
 struct DollarText {
@@ -64,9 +68,9 @@ struct DollarText {
 
 // Fills the 50-byte header: template, entry points of the special units and the section
 // table. Called once no error was counted.
-void completeHeader(const DollarText& text);
+void completeHeader(Output& o, const DollarText& text);
 // Writes the compiled macro file to `path`; it survives only once complete.
-void writeCompiledFile(const DollarText& text, const std::string& path);
+void writeCompiledFile(Output& o, const DollarText& text, const std::string& path);
 
 // ---- Map file ---------------------------------------------------------------------------
 
@@ -86,16 +90,61 @@ enum MapKind {
   MAP_KIND_COUNT
 };
 
+// ---- Output state ------------------------------------------------------------------------
+
+constexpr int SECTION_COUNT = 4;  // key definitions, publics, code, header text
+
+struct Section {
+  uint16_t size = 0;
+  int32_t offset = 0;
+};
+
+// A variable for the debugger.
+struct VariableRecord {
+  int32_t file;
+  int32_t proc;  // procedure number; 0 for a global
+  int32_t type;
+  int32_t address;
+  int32_t size;
+  std::string name;  // qualified name
+};
+
+// What the outputs of a run collect while the source is compiled, and the compiler's copy
+// of the configuration area.
+struct Output {
+  Diag& diag;
+  Files& files;
+  Source& src;
+  Symbols& syms;
+  CodeBuffer& code;
+  OutputSettings settings;
+  bool hasConfiguration = false;  // a configuration section's settings are written
+  bool outputOpened = false;      // the compiled output was opened for writing in this run
+  ConfigArea configArea = defaultConfigArea();
+
+  uint8_t header[MAC_HEADER_SIZE] = {};
+  std::vector<uint8_t> keys;  // the key-definition block
+  Section sections[SECTION_COUNT];
+  uint16_t mapTotals[MAP_KIND_COUNT] = {};  // 16 bits each, like the sizes they add up
+  std::vector<VariableRecord> variables;
+  int32_t nextProc = 1;  // the debugger number the next procedure body gets
+
+  Output(Diag& diag, Files& files, Source& src, Symbols& syms, CodeBuffer& code)
+      : diag(diag), files(files), src(src), syms(syms), code(code) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+};
+
 // "Map file of: " and the column heads, at the start of compilation.
-void writeMapHeader(const std::string& sourcePath);
+void writeMapHeader(Output& o, const std::string& sourcePath);
 // One line (kind, "*" for a public unit, name, size, frame) and `size` added to the kind's
 // total. Without a map file only the total grows, so callers need not test for one.
-void writeMapLine(MapKind kind, const std::string& name, int32_t size, int32_t frame);
+void writeMapLine(Output& o, MapKind kind, const std::string& name, int32_t size, int32_t frame);
 // Adds to a kind's total without a line.
-void addToMapTotal(MapKind kind, int32_t n);
-int32_t mapTotal(MapKind kind);
+void addToMapTotal(Output& o, MapKind kind, int32_t n);
+int32_t mapTotal(Output& o, MapKind kind);
 // The summary of the totals, at the end of compilation.
-void writeMapSummary();
+void writeMapSummary(Output& o);
 
 // ---- Debugger information ---------------------------------------------------------------
 
@@ -103,20 +152,19 @@ void writeMapSummary();
 // procedures and variables are collected here.
 
 // Procedure numbers: a procedure body takes the next number and counts it once compiled.
-int32_t nextDebugProc();
-void countDebugProc();
+int32_t nextDebugProc(Output& o);
+void countDebugProc(Output& o);
 // A variable for the debugger, from the unused-symbol pass: procNumber 0 for a global.
 // Locals that belong to no procedure body are left out.
-struct Symbol;
-void recordVariable(int procNumber, const Symbol* symbol);
+void recordVariable(Output& o, int procNumber, const Symbol* symbol);
 // The whole debugger block: the 50-byte head, then the summary, source file, procedure,
 // variable and line records.
-std::vector<uint8_t> debugInfoBytes();
+std::vector<uint8_t> debugInfoBytes(Output& o);
 // Appends the debugger block to an open output file; false when a write failed.
-bool writeDebugInfo(int slot);
+bool writeDebugInfo(Output& o, int slot);
 
 // ---- C-source export ----------------------------------------------------------------------
 
 // Writes the code section and the key-definition block as the C file `cPath` and the header
 // file `hPath`; both survive only once complete.
-void exportCSource(const std::string& cPath, const std::string& hPath);
+void exportCSource(Output& o, const std::string& cPath, const std::string& hPath);

@@ -5,15 +5,10 @@
 #include <iterator>
 
 #include "diag/diag.h"
-#include "source/source.h"
+#include "files/files.h"
 #include "source/hash.h"
+#include "source/source.h"
 #include "vocabulary/vocabulary.h"
-
-Token tok;
-Token savedTok;
-bool reportLexErrors = true;
-bool skippingText = false;
-int pendingInsert = 0;
 
 namespace {
 
@@ -115,8 +110,6 @@ static_assert(reservedWordsInOrder());
 
 constexpr const char* DEFINED_WORD = "defined";
 
-HashTable* reservedWords = nullptr;
-
 // ---- Character classes -------------------------------------------------------------
 
 enum CharClass : uint8_t {
@@ -206,191 +199,192 @@ inline bool isWordChar(int c) { return charClass(c) == CC_LETTER || charClass(c)
 
 // A handler reads one token starting at the current character. It returns false when it
 // only skipped something (blanks, a line end, a comment) and the lexer must go on.
-using Handler = bool (*)(int32_t code);
+using Handler = bool (*)(Source& src, int32_t code);
 
 // The current character as a one-character token.
-void startSingle(int32_t code) {
-  tok.text[0] = char(currentChar());
-  tok.text[1] = 0;
-  tok.length = 1;
-  tok.code = code;
-  tok.value = 0;
+void startSingle(Source& src, int32_t code) {
+  src.tok.text[0] = char(currentChar(src));
+  src.tok.text[1] = 0;
+  src.tok.length = 1;
+  src.tok.code = code;
+  src.tok.value = 0;
 }
 
 // The next character of the current block, or -1 at the end of the block.
-int peekInBlock() {
-  const ReaderState* r = reader;
+int peekInBlock(Source& src) {
+  const ReaderState* r = src.reader;
   return r->position <= r->count ? r->buffer[r->position] : -1;
 }
 
-bool oneCharacter(int32_t code) {
-  startSingle(code);
-  nextChar();
+bool oneCharacter(Source& src, int32_t code) {
+  startSingle(src, code);
+  nextChar(src);
   return true;
 }
 
 // One character, or a two-character token when `second` follows.
-bool pairOr(int32_t code, int second, int32_t pairCode) {
-  startSingle(code);
-  nextChar();
-  if (currentChar() == second) {
-    tok.code = pairCode;
-    nextChar();
+bool pairOr(Source& src, int32_t code, int second, int32_t pairCode) {
+  startSingle(src, code);
+  nextChar(src);
+  if (currentChar(src) == second) {
+    src.tok.code = pairCode;
+    nextChar(src);
   }
   return true;
 }
 
-bool equals(int32_t code) { return pairOr(code, '=', TK_EQEQ); }
-bool dot(int32_t code) { return pairOr(code, '.', TK_DOTDOT); }
-bool greater(int32_t code) { return pairOr(code, '=', TK_GE); }
-bool plus(int32_t code) { return pairOr(code, '=', TK_PLUSEQ); }
-bool minus(int32_t code) { return pairOr(code, '=', TK_MINUSEQ); }
+bool equals(Source& src, int32_t code) { return pairOr(src, code, '=', TK_EQEQ); }
+bool dot(Source& src, int32_t code) { return pairOr(src, code, '.', TK_DOTDOT); }
+bool greater(Source& src, int32_t code) { return pairOr(src, code, '=', TK_GE); }
+bool plus(Source& src, int32_t code) { return pairOr(src, code, '=', TK_PLUSEQ); }
+bool minus(Source& src, int32_t code) { return pairOr(src, code, '=', TK_MINUSEQ); }
 
 // "<": not equal, the start of a key literal at the start of a line, or less (or equal).
 // "<>>" at the start of a line is the key ">", elsewhere not equal and greater.
-bool less(int32_t code) {
-  startSingle(code);
-  nextChar();
-  int c = currentChar();
-  if (c == '>' && peekInBlock() != '>') {
-    tok.code = TK_NE;
-    nextChar();
-  } else if (reader->atLineStart) {
-    tok.code = TK_KEY;
+bool less(Source& src, int32_t code) {
+  startSingle(src, code);
+  nextChar(src);
+  int c = currentChar(src);
+  if (c == '>' && peekInBlock(src) != '>') {
+    src.tok.code = TK_NE;
+    nextChar(src);
+  } else if (src.reader->atLineStart) {
+    src.tok.code = TK_KEY;
   } else if (c == '=') {
-    tok.code = TK_LE;
-    nextChar();
+    src.tok.code = TK_LE;
+    nextChar(src);
   } else if (c == '>') {
-    tok.code = TK_NE;
-    nextChar();
+    src.tok.code = TK_NE;
+    nextChar(src);
   }
   return true;
 }
 
 // An invalid character is reported where it stands (the report ends the run); without a
 // report it is consumed and delivered.
-bool invalid(int32_t) {
-  startSingle(TK_INVALID);
-  if (reportLexErrors && !skippingText) {
-    reportInvalidCharacter();
+bool invalid(Source& src, int32_t) {
+  startSingle(src, TK_INVALID);
+  if (src.reportLexErrors && !src.skippingText) {
+    reportInvalidCharacter(src);
     return true;
   }
-  nextChar();
+  nextChar(src);
   return true;
 }
 
-bool word(int32_t) {
-  collectWord(IDENT_MAX_CHARS);
-  std::string_view text(tok.text, size_t(tok.length));
+bool word(Source& src, int32_t) {
+  collectWord(src, IDENT_MAX_CHARS);
+  std::string_view text(src.tok.text, size_t(src.tok.length));
   if (text.front() == '_' && text.back() == '_') {
     int32_t value = 0;
-    if (!findPredefinedConstant(text, value) && reportLexErrors && !skippingText) reportUnknownKeyword();
-    tok.code = TK_NUMBER;
-    tok.value = value;
-    tok.length = 0;
+    if (!findPredefinedConstant(text, value) && src.reportLexErrors && !src.skippingText)
+      reportUnknownKeyword(src);
+    src.tok.code = TK_NUMBER;
+    src.tok.value = value;
+    src.tok.length = 0;
     return true;
   }
-  int32_t code = hashLookupInt(reservedWords, text);
-  tok.code = code ? code : TK_IDENT;
+  int32_t code = hashLookupInt(src.reservedWords, text);
+  src.tok.code = code ? code : TK_IDENT;
   return true;
 }
 
-bool number(int32_t) {
-  collectWord(NUMBER_MAX_CHARS);
+bool number(Source& src, int32_t) {
+  collectWord(src, NUMBER_MAX_CHARS);
   int consumed = 0;
-  tok.value = parseNumber(std::string_view(tok.text, size_t(tok.length)), 0, 0, &consumed);
-  tok.code = TK_NUMBER;
-  if (consumed != tok.length && !skippingText) reportAtToken(diag, DIAG_INVALID_NUMBER);
-  tok.length = 0;
+  src.tok.value = parseNumber(std::string_view(src.tok.text, size_t(src.tok.length)), 0, 0, &consumed);
+  src.tok.code = TK_NUMBER;
+  if (consumed != src.tok.length && !src.skippingText) reportAtToken(src.diag, DIAG_INVALID_NUMBER);
+  src.tok.length = 0;
   return true;
 }
 
 // A string ends at its own quote character; there is no escape. At a line end or after
 // STRING_MAX_CHARS + 1 characters it is not terminated; while text is skipped it ends
 // silently at the line end instead.
-bool string(int32_t) {
-  int quote = currentChar();
-  nextChar();
+bool string(Source& src, int32_t) {
+  int quote = currentChar(src);
+  nextChar(src);
   int stored = 0;
-  while (currentChar() != quote) {
-    int c = currentChar();
+  while (currentChar(src) != quote) {
+    int c = currentChar(src);
     if (c == END_OF_SOURCE) {
-      nextChar();  // past the end of the main source: "#include error" ends the run
+      nextChar(src);  // past the end of the main source: "#include error" ends the run
       break;
     }
-    if (stored <= STRING_MAX_CHARS) tok.text[stored++] = char(c);
-    nextChar();
-    bool lineEnd = isLineEnd(currentChar());
+    if (stored <= STRING_MAX_CHARS) src.tok.text[stored++] = char(c);
+    nextChar(src);
+    bool lineEnd = isLineEnd(currentChar(src));
     if (lineEnd || stored > STRING_MAX_CHARS) {
-      if (!skippingText) {
-        reportAtToken(diag, DIAG_STRING_NOT_TERMINATED);
+      if (!src.skippingText) {
+        reportAtToken(src.diag, DIAG_STRING_NOT_TERMINATED);
         break;
       }
       if (lineEnd) break;
     }
   }
-  tok.text[stored] = 0;
-  tok.length = stored;
-  tok.code = TK_STRING;
-  tok.value = 0;
-  if (currentChar() == quote) nextChar();
+  src.tok.text[stored] = 0;
+  src.tok.length = stored;
+  src.tok.code = TK_STRING;
+  src.tok.value = 0;
+  if (currentChar(src) == quote) nextChar(src);
   return true;
 }
 
 // Skips a block comment after its "/*"; comments do not nest.
-void skipBlockComment() {
-  int line = reader->line, column = reader->column;  // of the "*"
-  nextChar();
+void skipBlockComment(Source& src) {
+  int line = src.reader->line, column = src.reader->column;  // of the "*"
+  nextChar(src);
   for (;;) {
-    int c = currentChar();
+    int c = currentChar(src);
     if (c == '*') {
-      nextChar();
-      if (currentChar() == '/') {
-        nextChar();
+      nextChar(src);
+      if (currentChar(src) == '/') {
+        nextChar(src);
         return;
       }
     } else if (isLineEnd(c)) {
-      skipEndOfLine();
+      skipEndOfLine(src);
     } else if (c == END_OF_SOURCE) {
-      reportEofInside("comment", line, column);
+      reportEofInside(src, "comment", line, column);
       return;
     } else {
-      nextChar();
+      nextChar(src);
     }
   }
 }
 
-bool slash(int32_t code) {
-  startSingle(code);
-  nextChar();
-  int c = currentChar();
+bool slash(Source& src, int32_t code) {
+  startSingle(src, code);
+  nextChar(src);
+  int c = currentChar(src);
   if (c == '*') {
-    skipBlockComment();
+    skipBlockComment(src);
     return false;
   }
   if (c == '/') {
-    for (c = currentChar(); !isLineEnd(c) && c != END_OF_SOURCE; c = currentChar()) nextChar();
-    skipEndOfLine();
+    for (c = currentChar(src); !isLineEnd(c) && c != END_OF_SOURCE; c = currentChar(src)) nextChar(src);
+    skipEndOfLine(src);
     return false;
   }
   return true;
 }
 
-bool blank(int32_t) {
-  nextChar();
+bool blank(Source& src, int32_t) {
+  nextChar(src);
   return false;
 }
 
-bool lineEnd(int32_t) {
-  endOfLine();
+bool lineEnd(Source& src, int32_t) {
+  endOfLine(src);
   return false;
 }
 
-bool end(int32_t code) {
-  tok.text[0] = 0;
-  tok.length = 0;
-  tok.code = code;
-  tok.value = 0;
+bool end(Source& src, int32_t code) {
+  src.tok.text[0] = 0;
+  src.tok.length = 0;
+  src.tok.code = code;
+  src.tok.value = 0;
   return true;
 }
 
@@ -433,29 +427,30 @@ constexpr ClassRow CLASS_ROWS[] = {
 // clang-format on
 static_assert(std::size(CLASS_ROWS) == CC_COUNT);
 
-void tokenPosition(int& file, int& line, int& column) {
-  file = tok.startFile;
-  line = tok.startLine;
-  column = tok.startColumn;
-}
-
 }  // namespace
 
 // ---- Reserved-word table -------------------------------------------------------------
 
-void createReservedWords() {
-  diag.tokenPosition = tokenPosition;
-  if (reservedWords) return;
-  reservedWords = hashCreate(HASH_CASE_INSENSITIVE);
+// The reserved words go into the table once per run; reports find the position of the
+// current token through the diagnostics.
+Source::Source(Diag& diag, Files& files)
+    : diag(diag), files(files), reader(&ended), reservedWords(hashCreate(HASH_CASE_INSENSITIVE)) {
   for (const ReservedWord& w : RESERVED_WORDS)
     hashInsert(reservedWords, hashOwned(w.text), hashInteger(w.code));
+  diag.tokenPosition = [this](int& file, int& line, int& column) {
+    file = tok.startFile;
+    line = tok.startLine;
+    column = tok.startColumn;
+  };
 }
 
-const HashTable* reservedWordTable() { return reservedWords; }
+Source::~Source() { hashDestroy(reservedWords); }
 
-void addDefinedKeyword() { hashInsert(reservedWords, hashOwned(DEFINED_WORD), hashInteger(KW_DEFINED)); }
+void addDefinedKeyword(Source& src) {
+  hashInsert(src.reservedWords, hashOwned(DEFINED_WORD), hashInteger(KW_DEFINED));
+}
 
-void removeDefinedKeyword() { hashRemove(reservedWords, HASH_OWNED, DEFINED_WORD); }
+void removeDefinedKeyword(Source& src) { hashRemove(src.reservedWords, HASH_OWNED, DEFINED_WORD); }
 
 const char* keywordText(int code) {
   if (code == KW_DEFINED) return DEFINED_WORD;
@@ -466,98 +461,99 @@ const char* keywordText(int code) {
 
 // ---- Tokens --------------------------------------------------------------------------
 
-int nextToken() {
-  if (pendingInsert == 2) {
-    tok.text[0] = '1';
-    tok.text[1] = 0;
-    tok.length = 0;
-    tok.code = TK_NUMBER;
-    tok.value = 1;
-    pendingInsert = 1;
-  } else if (pendingInsert == 1) {
-    tok = savedTok;
-    pendingInsert = 0;
+int nextToken(Source& src) {
+  if (src.pendingInsert == 2) {
+    src.tok.text[0] = '1';
+    src.tok.text[1] = 0;
+    src.tok.length = 0;
+    src.tok.code = TK_NUMBER;
+    src.tok.value = 1;
+    src.pendingInsert = 1;
+  } else if (src.pendingInsert == 1) {
+    src.tok = src.savedTok;
+    src.pendingInsert = 0;
   } else {
     for (;;) {
-      const ReaderState* r = reader;
-      tok.startFile = r->fileNumber;
-      tok.startLine = r->line;
-      tok.startColumn = r->column;
-      tok.startDebugFile = currentDebugFile();
+      const ReaderState* r = src.reader;
+      src.tok.startFile = r->fileNumber;
+      src.tok.startLine = r->line;
+      src.tok.startColumn = r->column;
+      src.tok.startDebugFile = currentDebugFile(src);
       const ClassRow& row = CLASS_ROWS[charClass(r->currentChar)];
-      if (row.handler(row.code)) break;
+      if (row.handler(src, row.code)) break;
     }
   }
-  reader->atLineStart = false;
-  return tok.code;
+  src.reader->atLineStart = false;
+  return src.tok.code;
 }
 
-void collectWord(int limit) {
+void collectWord(Source& src, int limit) {
   int stored = 0;
-  for (int c = currentChar(); isWordChar(c); c = currentChar()) {
-    if (stored < limit) tok.text[stored++] = char(c);
-    nextChar();
+  for (int c = currentChar(src); isWordChar(c); c = currentChar(src)) {
+    if (stored < limit) src.tok.text[stored++] = char(c);
+    nextChar(src);
   }
-  tok.text[stored] = 0;
-  tok.length = stored;
-  tok.code = TK_IDENT;
-  tok.value = 0;
+  src.tok.text[stored] = 0;
+  src.tok.length = stored;
+  src.tok.code = TK_IDENT;
+  src.tok.value = 0;
 }
 
-void readKeyText() {
+void readKeyText(Source& src) {
   int stored = 0;
-  if (tok.code == TK_LE) tok.text[stored++] = '=';
+  if (src.tok.code == TK_LE) src.tok.text[stored++] = '=';
   for (;;) {
-    int c = currentChar();
+    int c = currentChar(src);
     if (c == '>' && stored > 0) break;
     if (c == END_OF_SOURCE) {
-      nextChar();  // past the end of the main source: "#include error" ends the run
+      nextChar(src);  // past the end of the main source: "#include error" ends the run
       break;
     }
-    tok.text[stored++] = char(c);
-    nextChar();
-    if (stored == KEY_TEXT_LIMIT || isLineEnd(currentChar())) {
-      reportAtToken(diag, DIAG_KEY_NOT_CLOSED);
+    src.tok.text[stored++] = char(c);
+    nextChar(src);
+    if (stored == KEY_TEXT_LIMIT || isLineEnd(currentChar(src))) {
+      reportAtToken(src.diag, DIAG_KEY_NOT_CLOSED);
       break;
     }
   }
-  tok.text[stored] = 0;
-  tok.length = stored;
-  tok.code = TK_KEY;
-  tok.value = 0;
-  nextChar();
+  src.tok.text[stored] = 0;
+  src.tok.length = stored;
+  src.tok.code = TK_KEY;
+  src.tok.value = 0;
+  nextChar(src);
 }
 
-void insertNumberOne() {
-  savedTok = tok;
-  pendingInsert = 2;
+void insertNumberOne(Source& src) {
+  src.savedTok = src.tok;
+  src.pendingInsert = 2;
 }
 
-void readRawLineIntoToken() {
-  std::string line = readRawLine();
+void readRawLineIntoToken(Source& src) {
+  std::string line = readRawLine(src);
   size_t length = line.size() < size_t(RAW_LINE_MAX_CHARS) ? line.size() : size_t(RAW_LINE_MAX_CHARS);
-  std::memcpy(tok.text, line.data(), length);
-  tok.text[length] = 0;
-  tok.length = int32_t(length);
+  std::memcpy(src.tok.text, line.data(), length);
+  src.tok.text[length] = 0;
+  src.tok.length = int32_t(length);
 }
 
 // ---- Reports at the current token -----------------------------------------------------
 
-void reportSyntaxError() {
-  if (tok.code == TK_INVALID) {
-    reportInvalidCharacter();
-  } else if (tok.code == TK_EOF) {
-    reportUnexpectedEof();
+void reportSyntaxError(Source& src) {
+  if (src.tok.code == TK_INVALID) {
+    reportInvalidCharacter(src);
+  } else if (src.tok.code == TK_EOF) {
+    reportUnexpectedEof(src);
   } else {
-    reportAtToken(diag, DIAG_SYNTAX_ERROR);
+    reportAtToken(src.diag, DIAG_SYNTAX_ERROR);
   }
 }
 
-void reportInvalidCharacter() {
-  reportAtToken(diag, DIAG_INVALID_CHARACTER, {tok.text, int(static_cast<unsigned char>(tok.text[0]))});
+void reportInvalidCharacter(Source& src) {
+  reportAtToken(src.diag, DIAG_INVALID_CHARACTER,
+                {src.tok.text, int(static_cast<unsigned char>(src.tok.text[0]))});
 }
 
-void reportUnexpectedEof() { reportAtToken(diag, DIAG_UNEXPECTED_EOF); }
+void reportUnexpectedEof(Source& src) { reportAtToken(src.diag, DIAG_UNEXPECTED_EOF); }
 
 char tokenCharacter(int code) {
   for (int c = 0; c < END_OF_SOURCE; ++c)
@@ -565,8 +561,9 @@ char tokenCharacter(int code) {
   return '?';
 }
 
-void reportUnknownKeyword() { reportAtToken(diag, DIAG_UNKNOWN_KEYWORD, {tok.text}); }
+void reportUnknownKeyword(Source& src) { reportAtToken(src.diag, DIAG_UNKNOWN_KEYWORD, {src.tok.text}); }
 
-void reportEofInside(const char* what, int line, int column) {
-  reportAt(diag, DIAG_EOF_INSIDE, tok.startFile, reader->line, reader->column, {what, line, column});
+void reportEofInside(Source& src, const char* what, int line, int column) {
+  reportAt(src.diag, DIAG_EOF_INSIDE, src.tok.startFile, src.reader->line, src.reader->column,
+           {what, line, column});
 }

@@ -8,68 +8,65 @@
 
 namespace {
 
-// Stands in for the reader once the main source has ended: every further read finds no
-// open file and reports "#include error".
-ReaderState ended;
-std::vector<std::string> sourceNames;
-// The sources being read, the includer below each included file.
-std::vector<ReaderState*> openReaders;
-// The debugger's source file records, and the record of the file being read (counted from 1).
-std::vector<SourceFileRecord> fileRecords;
-int32_t currentFileRecord = 0;
-
-void recordSourceFile(const std::string& path, uint16_t date, uint16_t time) {
-  fileRecords.push_back({path, date, time, currentFileRecord});
-  currentFileRecord = int32_t(fileRecords.size());
+void recordSourceFile(Source& src, const std::string& path, uint16_t date, uint16_t time) {
+  src.fileRecords.push_back({path, date, time, src.currentFileRecord});
+  src.currentFileRecord = int32_t(src.fileRecords.size());
 }
 
-void leaveSourceFile() {
-  int32_t includer = currentFileRecord >= 1 && size_t(currentFileRecord) <= fileRecords.size()
-                         ? fileRecords[size_t(currentFileRecord) - 1].includer
+void leaveSourceFile(Source& src) {
+  int32_t current = src.currentFileRecord;
+  int32_t includer = current >= 1 && size_t(current) <= src.fileRecords.size()
+                         ? src.fileRecords[size_t(current) - 1].includer
                          : 0;
-  currentFileRecord = includer > 0 ? includer : 1;
+  src.currentFileRecord = includer > 0 ? includer : 1;
 }
 
-void popSource() {
+void popSource(Source& src) {
+  Files& files = src.files;
   if (files.topSlot <= 0) {
-    reportInternal(diag, DIAG_INCLUDE_ERROR);
+    reportInternal(src.diag, DIAG_INCLUDE_ERROR);
     return;
   }
-  ReaderState* finished = reader;
-  int slot = files.topSlot;
-  closeFile(files, slot);
-  delete[] finished->buffer;
-  if (!openReaders.empty()) openReaders.pop_back();
+  closeFile(files, files.topSlot);
   --files.topSlot;
-  if (!openReaders.empty()) {
-    reader = openReaders.back();
-    internalSource = reader->savedInternal;
-    delete finished;
+  if (src.openReaders.size() > 1) {
+    src.openReaders.pop_back();
+    src.reader = src.openReaders.back().get();
+    src.internalSource = src.reader->savedInternal;
   } else {
-    ended = *finished;
+    // The main source has ended: its position and switches stay current, and every
+    // further read finds no open file.
+    ReaderState& ended = src.ended;
+    if (!src.openReaders.empty()) {
+      const ReaderState& finished = *src.openReaders.back();
+      ended.fileNumber = finished.fileNumber;
+      ended.line = finished.line;
+      ended.column = finished.column;
+      ended.atLineStart = finished.atLineStart;
+      ended.savedInternal = finished.savedInternal;
+      ended.slot = finished.slot;
+    }
+    ended.block.reset();
     ended.buffer = nullptr;
     ended.count = 0;
     ended.position = 1;
     ended.lastBlock = true;
     ended.currentChar = END_OF_SOURCE;
     ended.endOfSource = true;
-    reader = &ended;
-    delete finished;
+    src.reader = &ended;
+    src.openReaders.clear();
   }
-  if (sourceSettings.debugInfo) leaveSourceFile();
+  if (src.settings.debugInfo) leaveSourceFile(src);
 }
 
 }  // namespace
 
-ReaderState* reader = &ended;
-SourceSettings sourceSettings;
-bool internalSource = true;
-
-int openSource(const std::string& name, int file, int line, int column) {
-  reader->savedInternal = internalSource;
+int openSource(Source& src, const std::string& name, int file, int line, int column) {
+  Files& files = src.files;
+  src.reader->savedInternal = src.internalSource;
   int slot = file >= 0 ? openFileAt(files, name, 'r', file, line, column) : openFile(files, name, 'r');
   if (slot < 0) return -1;
-  if (sourceSettings.debugInfo) {
+  if (src.settings.debugInfo) {
     // The debugger information names the file by its full path and last-write time.
     std::string resolved = name.substr(0, NAME_MAX_CHARS);
     resolveFileName(files, resolved, resolved, ".s", false);
@@ -79,31 +76,32 @@ int openSource(const std::string& name, int file, int line, int column) {
       date = found.dosDate;
       time = found.dosTime;
     }
-    recordSourceFile(resolved, date, time);
+    recordSourceFile(src, resolved, date, time);
   }
-  sourceNames.push_back(name);
-  auto* state = new ReaderState();
-  state->buffer = new uint8_t[BLOCK_BUFFER + 1];
-  state->fileNumber = int(sourceNames.size()) - 1;
+  src.sourceNames.push_back(name);
+  auto state = std::make_unique<ReaderState>();
+  state->block = std::make_unique<uint8_t[]>(BLOCK_BUFFER + 1);
+  state->buffer = state->block.get();
+  state->fileNumber = int(src.sourceNames.size()) - 1;
   state->slot = slot;
-  openReaders.push_back(state);
-  reader = state;
-  tok.startFile = state->fileNumber;
-  tok.startLine = 1;
-  tok.startColumn = 0;
-  if (!sourceSettings.forceInternal) internalSource = hasInternalExtension(name);
-  nextChar();
+  src.reader = state.get();
+  src.openReaders.push_back(std::move(state));
+  src.tok.startFile = src.reader->fileNumber;
+  src.tok.startLine = 1;
+  src.tok.startColumn = 0;
+  if (!src.settings.forceInternal) src.internalSource = hasInternalExtension(name);
+  nextChar(src);
   return slot;
 }
 
-void nextCharSlow() {
-  ReaderState* r = reader;
+void nextCharSlow(Source& src) {
+  ReaderState* r = src.reader;
   bool fileEnded = false;
   if (r->position > r->count) {
     if (r->lastBlock || !r->buffer) {
       fileEnded = true;
     } else {
-      long n = readFile(files, r->slot, r->buffer + 1, READ_BLOCK);
+      long n = readFile(src.files, r->slot, r->buffer + 1, READ_BLOCK);
       if (n < 0) n = 0;  // a failed read ends the file like its real end
       if (n < READ_BLOCK) r->lastBlock = true;
       r->count = int(n);
@@ -120,66 +118,63 @@ void nextCharSlow() {
   if (fileEnded) {
     r->currentChar = END_OF_SOURCE;
     r->endOfSource = true;
-    popSource();
+    popSource(src);
   } else {
     ++r->column;
   }
 }
 
-int endOfLine() {
+int endOfLine(Source& src) {
   // The end of an included file changes the file; the end of the main source does not
   // (its state stays current), so the line end before it still counts.
-  int file = reader->fileNumber;
-  if (reader->currentChar == '\r') nextChar();
-  if (reader->fileNumber == file && reader->currentChar == '\n') nextChar();
-  if (reader->fileNumber == file) {
-    ++reader->line;
-    reader->column = 1;
-    reader->atLineStart = true;
+  int file = src.reader->fileNumber;
+  if (src.reader->currentChar == '\r') nextChar(src);
+  if (src.reader->fileNumber == file && src.reader->currentChar == '\n') nextChar(src);
+  if (src.reader->fileNumber == file) {
+    ++src.reader->line;
+    src.reader->column = 1;
+    src.reader->atLineStart = true;
   }
   return 1;
 }
 
-int skipEndOfLine() {
-  if (isLineEnd(reader->currentChar)) return endOfLine();
+int skipEndOfLine(Source& src) {
+  if (isLineEnd(src.reader->currentChar)) return endOfLine(src);
   return 0;
 }
 
-std::string readRestOfLine(size_t maxChars) {
+std::string readRestOfLine(Source& src, size_t maxChars) {
   std::string text;
-  while (!isLineEnd(reader->currentChar) && reader->currentChar != END_OF_SOURCE && text.size() < maxChars) {
-    text.push_back(char(reader->currentChar));
-    nextChar();
+  while (!isLineEnd(src.reader->currentChar) && src.reader->currentChar != END_OF_SOURCE &&
+         text.size() < maxChars) {
+    text.push_back(char(src.reader->currentChar));
+    nextChar(src);
   }
-  skipEndOfLine();
+  skipEndOfLine(src);
   return text;
 }
 
-std::string readRawLine() {
+std::string readRawLine(Source& src) {
   constexpr size_t RAW_LINE_MAX = 1024;
   std::string text;
-  nextChar();
-  while (!isLineEnd(reader->currentChar)) {
-    if (reader->currentChar == END_OF_SOURCE && files.topSlot <= 0) {
-      nextChar();  // reading past the end of the main source: "#include error"
+  nextChar(src);
+  while (!isLineEnd(src.reader->currentChar)) {
+    if (src.reader->currentChar == END_OF_SOURCE && src.files.topSlot <= 0) {
+      nextChar(src);  // reading past the end of the main source: "#include error"
       return text;
     }
-    if (text.size() < RAW_LINE_MAX) text.push_back(char(reader->currentChar));
-    nextChar();
+    if (text.size() < RAW_LINE_MAX) text.push_back(char(src.reader->currentChar));
+    nextChar(src);
   }
   return text;
 }
 
-const std::string& sourceFileName(int fileNumber) {
+const std::string& sourceFileName(const Source& src, int fileNumber) {
   static const std::string none;
-  if (fileNumber < 0 || size_t(fileNumber) >= sourceNames.size()) return none;
-  return sourceNames[size_t(fileNumber)];
+  if (fileNumber < 0 || size_t(fileNumber) >= src.sourceNames.size()) return none;
+  return src.sourceNames[size_t(fileNumber)];
 }
 
-int sourceFileCount() { return int(sourceNames.size()); }
+int sourceFileCount(const Source& src) { return int(src.sourceNames.size()); }
 
-bool sourceOpen() { return reader != &ended; }
-
-int32_t currentDebugFile() { return currentFileRecord; }
-
-const std::vector<SourceFileRecord>& sourceFileRecords() { return fileRecords; }
+bool sourceOpen(const Source& src) { return src.reader != &src.ended; }

@@ -1,86 +1,17 @@
-// Source input: the reader with its include stack, the lexer and the preprocessor.
+// Source input: the reader with its include stack, and the lexer.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// ---- Source reader ----------------------------------------------------------------
+struct Diag;
+struct Files;
+struct HashTable;
 
-constexpr int END_OF_SOURCE = 256;            // the character after the end of the main source
-constexpr int READ_BLOCK = 16383;             // bytes read per block
-constexpr int BLOCK_BUFFER = READ_BLOCK + 1;  // text occupies positions 1..count
-
-// The reader state of one open source file; it lives in the file's slot.
-struct ReaderState {
-  uint8_t* buffer = nullptr;        // BLOCK_BUFFER bytes
-  int position = BLOCK_BUFFER + 1;  // next byte to deliver; past count forces a read
-  int count = 0;
-  bool lastBlock = false;
-  int currentChar = 0;  // 0..255, or END_OF_SOURCE
-  bool endOfSource = false;
-  int fileNumber = 0;
-  int line = 1;
-  int column = 0;
-  bool atLineStart = true;
-  bool savedInternal = false;
-  int slot = -1;
-};
-
-// The state of the file being read (the top of the include stack).
-extern ReaderState* reader;
-
-// How sources are read, set before the main source is opened.
-struct SourceSettings {
-  bool forceInternal = false;  // every source counts as internal, whatever its extension
-  bool debugInfo = false;      // record every source file for the debugger information
-};
-extern SourceSettings sourceSettings;
-// The source being read is internal: by its extension (".si"), or by the setting.
-extern bool internalSource;
-
-// A source file as the debugger information names it: full path and last-write time.
-struct SourceFileRecord {
-  std::string path;
-  uint16_t date;
-  uint16_t time;
-  int32_t includer;  // record number of the file that included it; 0 for the main source
-};
-// The record of the file being read (counted from 1; 0 before the first).
-int32_t currentDebugFile();
-const std::vector<SourceFileRecord>& sourceFileRecords();
-
-// Opens a source file and makes it current. With a position (file >= 0) an open failure
-// is reported there, otherwise at file level. Returns the slot or -1.
-int openSource(const std::string& name, int file = -1, int line = -1, int column = -1);
-void nextCharSlow();
-// Advances to the next character: in the common case a bounds check and a byte fetch.
-inline void nextChar() {
-  ReaderState* r = reader;
-  if (r->position <= r->count) {
-    r->currentChar = r->buffer[r->position++];
-    ++r->column;
-  } else {
-    nextCharSlow();
-  }
-}
-inline int currentChar() { return reader->currentChar; }
-inline bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
-int endOfLine();
-int skipEndOfLine();
-// Copies the rest of the current line (at most maxChars characters; a longer line goes
-// on in the next call) and consumes its line end.
-std::string readRestOfLine(size_t maxChars);
-// Skips the current character and returns the rest of the line (at most 1024 characters
-// kept; the line end is not consumed). The end of the main source does not stop it.
-std::string readRawLine();
-const std::string& sourceFileName(int fileNumber);
-int sourceFileCount();
-// True while a source file is open (the include stack is not empty).
-bool sourceOpen();
-
-// ---- Lexer -------------------------------------------------------------------------
+// ---- Tokens --------------------------------------------------------------------------
 
 // Token codes. 1 to 26 double as indexes into the operator table of the expression
 // parser, so their values are fixed.
@@ -211,55 +142,143 @@ struct Token {
   int32_t startColumn;
   int32_t startDebugFile;  // the debugger-information file record current at the start
 };
-extern Token tok;
+// ---- Source state --------------------------------------------------------------------
+
+constexpr int END_OF_SOURCE = 256;            // the character after the end of the main source
+constexpr int READ_BLOCK = 16383;             // bytes read per block
+constexpr int BLOCK_BUFFER = READ_BLOCK + 1;  // text occupies positions 1..count
+
+// The reader state of one open source file.
+struct ReaderState {
+  std::unique_ptr<uint8_t[]> block;  // BLOCK_BUFFER + 1 bytes; null once the file has ended
+  uint8_t* buffer = nullptr;         // block.get()
+  int position = BLOCK_BUFFER + 1;   // next byte to deliver; past count forces a read
+  int count = 0;
+  bool lastBlock = false;
+  int currentChar = 0;  // 0..255, or END_OF_SOURCE
+  bool endOfSource = false;
+  int fileNumber = 0;
+  int line = 1;
+  int column = 0;
+  bool atLineStart = true;
+  bool savedInternal = false;
+  int slot = -1;
+};
+
+// How sources are read, set before the main source is opened.
+struct SourceSettings {
+  bool forceInternal = false;  // every source counts as internal, whatever its extension
+  bool debugInfo = false;      // record every source file for the debugger information
+};
+
+// A source file as the debugger information names it: full path and last-write time.
+struct SourceFileRecord {
+  std::string path;
+  uint16_t date;
+  uint16_t time;
+  int32_t includer;  // record number of the file that included it; 0 for the main source
+};
+
+// The sources of a run and the lexer reading them: the include stack, the current token
+// and the lexer's switches.
+struct Source {
+  Diag& diag;
+  Files& files;
+  SourceSettings settings;
+  bool internalSource = true;  // the source being read is internal (".si", or the setting)
+
+  ReaderState* reader;  // the file being read: the top of the include stack, or `ended`
+  ReaderState ended;    // stands in for the reader once the main source has ended
+  std::vector<std::unique_ptr<ReaderState>> openReaders;  // the includer below each file
+  std::vector<std::string> sourceNames;                   // by source file number
+  std::vector<SourceFileRecord> fileRecords;              // for the debugger information
+  int32_t currentFileRecord = 0;                          // counted from 1; 0 before the first
+
+  Token tok{};
+  Token savedTok{};  // the token delivered after the inserted number one
+  // While false, invalid characters come as TK_INVALID and unknown _NAME_ constants as 0,
+  // both without a report (cleared while a directive's condition is evaluated).
+  bool reportLexErrors = true;
+  // True while a false branch of a conditional is skipped: no lexical error is reported
+  // and a string ends at the end of its line.
+  bool skippingText = false;
+  // Number-one insertion: 2 = the number one comes next, 1 = then the saved token.
+  int pendingInsert = 0;
+  HashTable* reservedWords;
+
+  Source(Diag& diag, Files& files);
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  ~Source();
+};
+
+// ---- Source reader ----------------------------------------------------------------
+
+// Opens a source file and makes it current. With a position (file >= 0) an open failure
+// is reported there, otherwise at file level. Returns the slot or -1.
+int openSource(Source& src, const std::string& name, int file = -1, int line = -1, int column = -1);
+void nextCharSlow(Source& src);
+// Advances to the next character: in the common case a bounds check and a byte fetch.
+inline void nextChar(Source& src) {
+  ReaderState* r = src.reader;
+  if (r->position <= r->count) {
+    r->currentChar = r->buffer[r->position++];
+    ++r->column;
+  } else {
+    nextCharSlow(src);
+  }
+}
+inline int currentChar(const Source& src) { return src.reader->currentChar; }
+inline bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+int endOfLine(Source& src);
+int skipEndOfLine(Source& src);
+// Copies the rest of the current line (at most maxChars characters; a longer line goes
+// on in the next call) and consumes its line end.
+std::string readRestOfLine(Source& src, size_t maxChars);
+// Skips the current character and returns the rest of the line (at most 1024 characters
+// kept; the line end is not consumed). The end of the main source does not stop it.
+std::string readRawLine(Source& src);
+const std::string& sourceFileName(const Source& src, int fileNumber);
+int sourceFileCount(const Source& src);
+// True while a source file is open (the include stack is not empty).
+bool sourceOpen(const Source& src);
+// The debugger record of the file being read (counted from 1; 0 before the first).
+inline int32_t currentDebugFile(const Source& src) { return src.currentFileRecord; }
+
+// ---- Lexer -------------------------------------------------------------------------
+
 // The current token's text as a string.
-inline std::string tokenText() { return std::string(tok.text, size_t(tok.length)); }
-extern Token savedTok;  // the token delivered after the inserted number one
+inline std::string tokenText(const Source& src) { return std::string(src.tok.text, size_t(src.tok.length)); }
 
-// While false, invalid characters come as TK_INVALID and unknown _NAME_ constants as 0,
-// both without a report (the preprocessor clears it while it evaluates a condition).
-extern bool reportLexErrors;
-// True while the preprocessor skips a false branch: no lexical error is reported and a
-// string ends at the end of its line.
-extern bool skippingText;
-// Number-one insertion: 2 = the number one comes next, 1 = then the saved token.
-extern int pendingInsert;
-
-struct HashTable;
-
-// Lexer start-up: fills the reserved-word table (once) and lets diagnostics find the
-// position of the current token.
-void createReservedWords();
-const HashTable* reservedWordTable();
 // "defined" is a reserved word (KW_DEFINED) only between these two calls.
-void addDefinedKeyword();
-void removeDefinedKeyword();
+void addDefinedKeyword(Source& src);
+void removeDefinedKeyword(Source& src);
 // The text of a reserved word's code, or null.
 const char* keywordText(int code);
 
 // Reads the next token into tok and returns its code.
-int nextToken();
+int nextToken(Source& src);
 // With the current token TK_KEY, TK_LT or TK_LE: reads the key name up to the closing ">"
 // into the token text and makes the token TK_KEY.
-void readKeyText();
+void readKeyText(Source& src);
 // Saves the current token; the next two nextToken calls deliver the number 1, then it.
-void insertNumberOne();
+void insertNumberOne(Source& src);
 // Collects letters, digits and "_" from the current character into the token text as a
 // TK_IDENT; characters after the first `limit` are consumed and dropped.
-void collectWord(int limit);
+void collectWord(Source& src, int limit);
 // The `$` construct: skips the current character and puts the rest of the line (at most
 // RAW_LINE_MAX_CHARS characters) into the token text, with its length.
-void readRawLineIntoToken();
+void readRawLineIntoToken(Source& src);
 
 // The first character whose class delivers a one-character token code (for messages that
 // name an expected token).
 char tokenCharacter(int code);
 
 // Fixed reporters at the current token.
-void reportSyntaxError();       // 346, 326 or "syntax error", by the kind of the token
-void reportInvalidCharacter();  // 346, fatal
-void reportUnexpectedEof();     // 326, fatal
-void reportUnknownKeyword();    // 203 with the token text
+void reportSyntaxError(Source& src);       // 346, 326 or "syntax error", by the kind of the token
+void reportInvalidCharacter(Source& src);  // 346, fatal
+void reportUnexpectedEof(Source& src);     // 326, fatal
+void reportUnknownKeyword(Source& src);    // 203 with the token text
 // 326 "Unexpected end of file in <what> started at (line,column)", reported at the
 // reader's current line and column in the current token's file.
-void reportEofInside(const char* what, int line, int column);
+void reportEofInside(Source& src, const char* what, int line, int column);

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "symbols/types.h"
 
+struct Diag;
+struct Source;
 struct SymbolTable;
 
 // One declared identifier.
@@ -42,14 +45,6 @@ struct SymbolTable {
   Symbol* last = nullptr;
 };
 
-extern SymbolTable globalTable;
-extern SymbolTable localTable;
-extern int compileContext;    // a CompileContext value
-extern bool markingUsed;      // find operations set SF_USED while on
-extern bool forwardMode;      // a forward declaration is being compiled
-extern bool publicMode;       // new global units get SF_PUBLIC
-extern int currentDebugProc;  // debugger number of the procedure whose locals are in the local table
-
 // The fourteen constants every source starts with, in table order.
 struct PredefinedSymbol {
   const char* name;
@@ -61,39 +56,56 @@ extern const PredefinedSymbol PREDEFINED_SYMBOLS[PREDEFINED_SYMBOL_COUNT];
 
 // The special units, in entry-point order: Main, WhenLoaded, WhenPurged, MainMenu.
 constexpr int SPECIAL_UNIT_COUNT = 4;
-extern Symbol* specialUnits[SPECIAL_UNIT_COUNT];
 
 constexpr int DECLARE_GLOBAL = 1;        // mode bit 0: storage is global
 constexpr int DECLARE_NO_DUPLICATE = 2;  // mode bit 1: no duplicate error
 
+// The symbol tables of a run, with the switches of the declaring and finding operations
+// and the publics block. A new one holds the predefined constants and the special units.
+struct Symbols {
+  Diag& diag;
+  Source& src;
+  SymbolTable globalTable;
+  SymbolTable localTable;
+  bool markingUsed = true;   // find operations set SF_USED while on
+  bool forwardMode = false;  // a forward declaration is being compiled
+  bool publicMode = false;   // new global units get SF_PUBLIC
+  int currentDebugProc = 0;  // debugger number of the procedure whose locals are in the local table
+  Symbol* specialUnits[SPECIAL_UNIT_COUNT] = {};
+  std::vector<uint8_t> publics;
+  int publicsCount = 0;
+  // Called for every non-constant data symbol (registers excepted) the unused pass walks;
+  // the debugger information collects them. Empty while no debugger information is
+  // written. procNumber is 0 in the global pass.
+  std::function<void(int procNumber, const Symbol* symbol)> recordVariable;
+
+  Symbols(Diag& diag, Source& src);
+  Symbols(const Symbols&) = delete;
+  Symbols& operator=(const Symbols&) = delete;
+  ~Symbols();
+};
+
 // Compares names ignoring case (ASCII upper-case folding, unsigned bytes).
 int compareNames(std::string_view a, std::string_view b);
 
-Symbol* declareSymbol(std::string_view name, SymbolTable& table, int mode, int file, int line, int column,
-                      bool* existed = nullptr);
-Symbol* declareCurrent(int mode);
-Symbol* findInTable(std::string_view name, SymbolTable& table);
-Symbol* lookupSymbol(std::string_view name);
-Symbol* lookupCurrent(bool allowMember);
+Symbol* declareSymbol(Symbols& syms, std::string_view name, SymbolTable& table, int mode, int file, int line,
+                      int column, bool* existed = nullptr);
+Symbol* declareCurrent(Symbols& syms, int mode);
+Symbol* findInTable(Symbols& syms, std::string_view name, SymbolTable& table);
+Symbol* lookupSymbol(Symbols& syms, std::string_view name);
+Symbol* lookupCurrent(Symbols& syms, bool allowMember);
 std::string qualifiedName(const Symbol* symbol);
-bool matchWord(const char* word);
-int matchWordList(const char* const* list);
-int expectWordList(const char* const* list);
+bool matchWord(Symbols& syms, const char* word);
+int matchWordList(const Symbols& syms, const char* const* list);
+int expectWordList(Symbols& syms, const char* const* list);
 
-void installPredefined();
-void installSpecialUnits();
-void setPredefinedValue(std::string_view name, int32_t value);
+void setPredefinedValue(Symbols& syms, std::string_view name, int32_t value);
 
 // Publics block, built once after compilation. `withMainEntry`: the source compiled any
 // unit heading, key assignment or instruction, so "++main++" leads the list. A C export
 // has an empty list.
-void buildPublics(bool withMainEntry, bool cExport);
-const std::vector<uint8_t>& publicsBlock();
+void buildPublics(Symbols& syms, bool withMainEntry, bool cExport);
 
 // Unused-symbol diagnostics over the local table (end of a unit; empties it) or the
 // global table (end of compilation). Nothing is reported in forward mode.
-void reportUnused(bool global);
-
-// Called for every non-constant data symbol (registers excepted) the unused pass walks;
-// the debugger information collects them. Null while no debugger information is written. procNumber is 0 in the global pass.
-extern void (*recordVariableHook)(int procNumber, const Symbol* symbol);
+void reportUnused(Symbols& syms, bool global);

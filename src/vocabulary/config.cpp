@@ -715,10 +715,7 @@ bool isIntegerSlot(int32_t location) {
 
 }  // namespace
 
-// Constant-initialised, so the copy holds the defaults before any code runs.
-ConfigArea configArea = DEFAULT_CONFIG_AREA;
-
-void resetConfigArea() { configArea = DEFAULT_CONFIG_AREA; }
+const ConfigArea& defaultConfigArea() { return DEFAULT_CONFIG_AREA; }
 
 const ConfigStringSlot& configStringSlot(int number) { return STRING_SLOTS[number]; }
 

@@ -100,12 +100,11 @@ constexpr int CONFIG_KIND_AREA = 5;            // the compiler's copy and a burn
 constexpr int CONFIG_SOURCE_PATH_OFFSET = 74;  // path of the interface source, 255 bytes
 constexpr int STARTUP_VIDEO_MODE_SLOT = 73;    // slots 73 (high) and 74 (low) hold it
 
-// The compiler's copy of the configuration area, holding the editor's defaults until the
-// configuration section or the finishing steps change it.
+// The configuration area; the compiler keeps a copy of it that holds the editor's defaults
+// until the configuration section or the finishing steps change it.
 using ConfigArea = std::array<uint8_t, CONFIG_AREA_SIZE>;
-extern ConfigArea configArea;
-// Puts every byte of configArea back to its default.
-void resetConfigArea();
+// The editor's defaults.
+const ConfigArea& defaultConfigArea();
 
 // A string slot: 16-bit capacity, 16-bit length, the characters and a NUL at `offset`.
 struct ConfigStringSlot {
@@ -136,8 +135,6 @@ struct ConfigTableTag {};
 inline constexpr CommandTableTag BUILTIN_COMMANDS{};
 inline constexpr ConfigTableTag BUILTIN_CONFIG{};
 
-// Builds the lower-cased names and the first-letter index of both tables; once at start-up.
-void buildBuiltinIndex();
 // The row named `name` (letter case ignored), or null. A name that begins with "_" is
 // never a built-in; an internal-only row counts only for an internal source.
 const BuiltinCommand* findBuiltin(std::string_view name, CommandTableTag, bool internal);
@@ -172,7 +169,6 @@ struct KeyParse {
 };
 // Turns a key text (the words between the angle brackets) into a key code and status.
 KeyParse parseKeyText(std::string_view text);
-
 
 struct KeyName {
   std::string text;

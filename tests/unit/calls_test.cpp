@@ -7,7 +7,6 @@
 
 #include "fixture.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@
 
 namespace {
 
-
 using Bytes = std::vector<int>;
 
 ArgumentList listOf(std::vector<ArgumentDescriptor> args) {
@@ -32,76 +30,49 @@ BuiltinCommand rowOf(const char* name, int32_t result, uint8_t size, int16_t cod
   return BuiltinCommand{0, name, result, size, code, form, optional, args, nullptr};
 }
 
-class Calls : public ::testing::Test {
+class Calls : public RunTest {
  protected:
-  void SetUp() override {
-    savedHooks = diag;
-    resetCounters(diag);
-    diag.bannerShown = true;
-    createReservedWords();
-    buildBuiltinIndex();
-    allocCodeBuffer();
-    compileContext = CTX_PROC;
-    unit = UnitState();
-    resetUnitTable();
-    resetUnitTemps();
-    testing::internal::CaptureStdout();
-  }
-
-  void TearDown() override {
-    closeSource();
-    reportUnused(false);  // releases the local symbols
-    if (!outputTaken) testing::internal::GetCapturedStdout();
-    diag = savedHooks;
-    resetCounters(diag);
-    compileContext = CTX_TOP;
-    insideArgumentList = false;
-  }
-
-  void closeSource() {
-    while (sourceOpen()) nextChar();
+  Calls() {
+    allocCodeBuffer(code());
+    code().compileContext = CTX_PROC;
+    resetUnitTable(code());
+    resetUnitTemps(p());
   }
 
   // Opens the text as the main source and reads its first token; code starts afresh.
   void open(const std::string& text) {
-    closeSource();
-    static int counter = 0;
-    std::string path = testing::TempDir() + "calls_test_" + std::to_string(++counter) + ".s";
-    std::ofstream(path, std::ios::binary) << text;
-    ASSERT_GE(openSource(path), 0);
-    diag.lastReportedFile = reader->fileNumber;
-    codeBuffer.codePos = 0;
-    codeBuffer.lastOpPos = -1;
-    insideArgumentList = false;
-    resetUnitTemps();
-    nextToken();
+    while (sourceOpen(src())) nextChar(src());
+    openText(text, "calls_test_" + std::to_string(++sources) + ".s");
+    code().codePos = 0;
+    code().lastOpPos = -1;
+    p().insideArgumentList = false;
+    resetUnitTemps(p());
   }
 
   // Compiles one call of `row` written as the text; the bytes it emitted.
   Bytes compileRow(const std::string& text, const BuiltinCommand& row) {
     open(text);
-    compileBuiltinCall(&row);
+    compileBuiltinCall(p(), &row);
     return emitted();
   }
 
   // Compiles the calls of the text one after another, each named by its first token.
   Bytes compileCalls(const std::string& text) {
     open(text);
-    while (tok.code != TK_EOF) {
-      const BuiltinCommand* row = findBuiltin(std::string(tok.text, size_t(tok.length)), BUILTIN_COMMANDS, internalSource);
-      if (row) compileBuiltinCall(row);
-      else compileCommand();
+    while (tok().code != TK_EOF) {
+      const BuiltinCommand* row = findBuiltin(tokenText(src()), BUILTIN_COMMANDS, src().internalSource);
+      if (row) compileBuiltinCall(p(), row);
+      else compileCommand(p());
     }
     return emitted();
   }
 
-  Bytes emitted() const {
-    return Bytes(codeBuffer.codeBytes.get(), codeBuffer.codeBytes.get() + codeBuffer.codePos);
-  }
+  Bytes emitted() { return Bytes(code().codeBytes.get(), code().codeBytes.get() + code().codePos); }
 
   Symbol* declare(const char* name, SymbolTable& table, int32_t kind, int32_t type, int32_t address) {
-    Symbol* s = declareSymbol(name, table,
-                              DECLARE_NO_DUPLICATE | (&table == &globalTable ? DECLARE_GLOBAL : 0), 0, 0, 0);
+    Symbol* s =
+        declareSymbol(syms(), name, table,
+                      DECLARE_NO_DUPLICATE | (&table == &syms().globalTable ? DECLARE_GLOBAL : 0), 0, 0, 0);
     s->kind = kind;
     s->type = type;
     s->address = address;
@@ -109,13 +80,7 @@ class Calls : public ::testing::Test {
     return s;
   }
 
-  std::string output() {
-    outputTaken = true;
-    return testing::internal::GetCapturedStdout();
-  }
-
-  Diag savedHooks;
-  bool outputTaken = false;
+  int sources = 0;
 };
 
 constexpr int LDLITSTR_EMPTY[] = {OP_LDLITSTR, 0, 0};
@@ -167,8 +132,8 @@ TEST_F(Calls, DefaultsOfLeftOutArgumentsByKind) {
 }
 
 TEST_F(Calls, RegisterKindPassesTheRegistersAddress) {
-  declare("TestRegs", localTable, SK_DATA, T_REGISTER, -8);
-  declare("TestCount", localTable, SK_DATA, T_INT, -12);
+  declare("TestRegs", syms().localTable, SK_DATA, T_REGISTER, -8);
+  declare("TestCount", syms().localTable, SK_DATA, T_INT, -12);
   const ArgumentList reg = listOf({{0x100, 4}});
   const BuiltinCommand row = rowOf("Interrupt", T_NONE, 0, 300, CF_PLAIN, 0, &reg);
   EXPECT_EQ((Bytes{OP_LDLADDR, 0xF8, 0xFF, OP_PUSHLONG, 248, 44}), compileRow("Interrupt(TestRegs)", row));
@@ -198,50 +163,50 @@ TEST_F(Calls, UnknownFormsKindsAndModesAreSyntaxErrors) {
 }
 
 TEST_F(Calls, MenuOrIntegerPassesAnIntegerByValueForThatArgumentOnly) {
-  declare("PlacedMenu", globalTable, SK_MENU, T_INT, 0x1234)->flags |= SF_DEFINED;
-  declare("TestChoice", localTable, SK_DATA, T_INT, -4);
-  size_t before = programFixups.entries.size();
-  Bytes code = compileCalls("SetMenuBar(PlacedMenu) SetMenuBar(TestChoice) SetMenuBar(PlacedMenu)");
+  declare("PlacedMenu", syms().globalTable, SK_MENU, T_INT, 0x1234)->flags |= SF_DEFINED;
+  declare("TestChoice", syms().localTable, SK_DATA, T_INT, -4);
+  size_t before = code().programFixups.entries.size();
+  Bytes bytes = compileCalls("SetMenuBar(PlacedMenu) SetMenuBar(TestChoice) SetMenuBar(PlacedMenu)");
   EXPECT_EQ((Bytes{OP_LDLITINT, 0x34, 0x12, OP_PUSHINT, 250, 0x7F,  // the menu's position
                    OP_LDLOCB, 0xFC, OP_PUSHLONG, 250, 0x7F,         // the variable's value
                    OP_LDLITINT, 0x34, 0x12, OP_PUSHINT, 250, 0x7F}),
-            code);
+            bytes);
   // A placed menu's position is recorded in the program table all the same.
-  ASSERT_EQ(before + 2, programFixups.entries.size());
-  EXPECT_EQ(1, programFixups.entries[before].origin);
-  EXPECT_EQ(0x1234, programFixups.entries[before].dest);
-  EXPECT_EQ(12, programFixups.entries[before + 1].origin);
+  ASSERT_EQ(before + 2, code().programFixups.entries.size());
+  EXPECT_EQ(1, code().programFixups.entries[before].origin);
+  EXPECT_EQ(0x1234, code().programFixups.entries[before].dest);
+  EXPECT_EQ(12, code().programFixups.entries[before + 1].origin);
 }
 
 TEST_F(Calls, PositionsBeyondSixteenSignedBitsAreReported) {
-  declare("FarMenu", globalTable, SK_MENU, T_INT, 0x9000)->flags |= SF_DEFINED;
-  diag.reportMode = 1;  // shown as warnings and not fatal, so the run goes on to PUSHINT
-  Bytes code = compileCalls("SetMenuBar(FarMenu)\nMessage(MenuStr(FarMenu, 1))");
+  declare("FarMenu", syms().globalTable, SK_MENU, T_INT, 0x9000)->flags |= SF_DEFINED;
+  diag().reportMode = 1;  // shown as warnings and not fatal, so the run goes on to PUSHINT
+  Bytes bytes = compileCalls("SetMenuBar(FarMenu)\nMessage(MenuStr(FarMenu, 1))");
   std::string out = output();
   EXPECT_NE(out.find(":1:12) LDLITINT menu integer ptr may not work with offset: 36864\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("Followed by PUSHINT"), std::string::npos) << out;
   // The kind "menu" of MenuStr is not checked.
   EXPECT_EQ(out.find("LDLITINT"), out.rfind("LDLITINT")) << out;
-  EXPECT_EQ((Bytes{OP_LDLITINT, 0x00, 0x90, OP_PUSHINT, 250, 0x7F}), Bytes(code.begin(), code.begin() + 6));
+  EXPECT_EQ((Bytes{OP_LDLITINT, 0x00, 0x90, OP_PUSHINT, 250, 0x7F}), Bytes(bytes.begin(), bytes.begin() + 6));
 }
 
 TEST_F(Calls, ProceduresNotCompiledYetWaitOnTheirChain) {
-  Symbol* later = declare("LaterProc", globalTable, SK_PROC, T_NONE, -1);
-  size_t before = programFixups.entries.size();
-  Bytes code = compileCalls("LaterProc() LaterProc()");
+  Symbol* later = declare("LaterProc", syms().globalTable, SK_PROC, T_NONE, -1);
+  size_t before = code().programFixups.entries.size();
+  Bytes bytes = compileCalls("LaterProc() LaterProc()");
   // Both words hold the low 16 bits of one chain identifier until the program is resolved.
   ASSERT_LT(later->address, 0);
   int low = later->address & 0xFF, high = (later->address >> 8) & 0xFF;
-  EXPECT_EQ((Bytes{OP_CALL, low, high, OP_CALL, low, high}), code);
-  ASSERT_EQ(before + 2, programFixups.entries.size());
-  EXPECT_EQ(later->address, programFixups.entries[before].dest);
-  EXPECT_EQ(later->address, programFixups.entries[before + 1].dest);
+  EXPECT_EQ((Bytes{OP_CALL, low, high, OP_CALL, low, high}), bytes);
+  ASSERT_EQ(before + 2, code().programFixups.entries.size());
+  EXPECT_EQ(later->address, code().programFixups.entries[before].dest);
+  EXPECT_EQ(later->address, code().programFixups.entries[before + 1].dest);
 }
 
 TEST_F(Calls, CommandsOfMenuItemsAndCmdmapSlots) {
-  declare("ItemProc", globalTable, SK_PROC, T_NONE, 0x40)->flags |= SF_DEFINED;
-  declare("ItemData", globalTable, SK_DATA, T_INT, 0x50);
+  declare("ItemProc", syms().globalTable, SK_PROC, T_NONE, 0x40)->flags |= SF_DEFINED;
+  declare("ItemData", syms().globalTable, SK_DATA, T_INT, 0x50);
   EXPECT_EQ((Bytes{OP_CALL, 0x40, 0x00, 23}), compileCalls("ItemProc() BegFile()"));
   EXPECT_THROW(compileCalls("ItemData()"), RunStopped);
   EXPECT_THROW(compileCalls("NoSuchCommand()"), RunStopped);

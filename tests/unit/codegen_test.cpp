@@ -14,22 +14,18 @@ namespace {
 
 using Bytes = std::vector<int>;
 
-class CodeBufferTest : public ::testing::Test {
+class CodeBufferTest : public RunTest {
  protected:
-  void SetUp() override {
-    resetCounters(diag);
-    diag.stopping = true;  // a fatal report is counted and the test goes on
-    allocCodeBuffer();
-    resetUnitTable();
-    resetProgramTable();
-    compileContext = CTX_PROC;
-    valueContext = false;
+  CodeBufferTest() {
+    diag().stopping = true;  // a fatal report is counted and the test goes on
+    allocCodeBuffer(code());
+    code().compileContext = CTX_PROC;
   }
 
   // The bytes emitted since `from`.
-  static Bytes emitted(int32_t from = 0) {
+  Bytes emitted(int32_t from = 0) {
     Bytes out;
-    for (int32_t i = from; i < codeBuffer.codePos; ++i) out.push_back(codeBuffer.codeBytes[i]);
+    for (int32_t i = from; i < code().codePos; ++i) out.push_back(code().codeBytes[i]);
     return out;
   }
 
@@ -40,7 +36,6 @@ class CodeBufferTest : public ::testing::Test {
     s.type = type;
     return s;
   }
-  void TearDown() override { diag.stopping = false; }
 };
 
 TEST_F(CodeBufferTest, IntLiteralTakesTheShortestForm) {
@@ -63,8 +58,8 @@ TEST_F(CodeBufferTest, IntLiteralTakesTheShortestForm) {
       {-32769, {OP_LDLITLONG, 0xFF, 0x7F, 0xFF, 0xFF}},
   };
   for (const Case& c : cases) {
-    truncateCode(0);
-    emitIntLiteral(c.value);
+    truncateCode(code(), 0);
+    emitIntLiteral(code(), c.value);
     EXPECT_EQ(emitted(), c.bytes) << c.value;
   }
 }
@@ -85,44 +80,44 @@ TEST_F(CodeBufferTest, SlotAccessUsesAByteOffsetWhereItFits) {
       {true, 255, true, {OP_STGLBB, 255}},           {true, 256, true, {OP_STGLBW, 0, 1}},
   };
   for (const Case& c : cases) {
-    truncateCode(0);
+    truncateCode(code(), 0);
     Symbol s = slot(c.global, c.address);
-    if (c.store) emitStoreSlot(s);
-    else emitLoadSlot(s);
+    if (c.store) emitStoreSlot(code(), s);
+    else emitLoadSlot(code(), s);
     EXPECT_EQ(emitted(), c.bytes) << (c.global ? "global " : "local ") << c.address;
   }
 }
 
 TEST_F(CodeBufferTest, ReferenceParametersGoThroughTheirAddressSlot) {
   Symbol byRef = slot(false, 8, T_INT | TF_BYREF);
-  emitLoadInt(byRef);
+  emitLoadInt(code(), byRef);
   EXPECT_EQ(emitted(), (Bytes{OP_LDLOCB, 8, OP_DEREF}));
 
   // The stored value stays in the accumulator: pushed, address loaded, swapped back.
-  truncateCode(0);
+  truncateCode(code(), 0);
   Symbol var = slot(false, 8, T_INT | TF_BYREF | TF_VAR);
-  emitLoadSlot(slot(false, -4));
-  emitStoreInt(var);
+  emitLoadSlot(code(), slot(false, -4));
+  emitStoreInt(code(), var);
   EXPECT_EQ(emitted(), (Bytes{OP_LDLOCB, 0xFC, OP_PUSH, OP_LDLOCB, 8, OP_SWAP, OP_STREF}));
 
-  truncateCode(0);
-  emitLoadLengthSlot(slot(false, 12, T_STR | TF_BYREF));
+  truncateCode(code(), 0);
+  emitLoadLengthSlot(code(), slot(false, 12, T_STR | TF_BYREF));
   EXPECT_EQ(emitted(), (Bytes{OP_LDLOCB, 8}));
 }
 
 TEST_F(CodeBufferTest, StringFormsFollowTheCharacterType) {
-  emitStoreString(T_CHAR, 1);
-  emitStoreString(T_STR, 80);
-  emitAppendString(T_CHAR | TF_BYREF);
-  emitAppendString(T_STR);
-  emitStoreStringRef(T_CHAR);
-  emitStoreStringRef(T_STR);
+  emitStoreString(code(), T_CHAR, 1);
+  emitStoreString(code(), T_STR, 80);
+  emitAppendString(code(), T_CHAR | TF_BYREF);
+  emitAppendString(code(), T_STR);
+  emitStoreStringRef(code(), T_CHAR);
+  emitStoreStringRef(code(), T_STR);
   EXPECT_EQ(emitted(),
             (Bytes{OP_STCHR, 1, OP_STSTR, 80, OP_APPCHR, 255, OP_APPSTR, 255, OP_STCHRREF, OP_STSTRREF}));
 
-  truncateCode(0);
-  emitLoadStringAddress(slot(true, 300, T_STR));
-  emitLoadStringAddress(slot(false, -20, T_STR));
+  truncateCode(code(), 0);
+  emitLoadStringAddress(code(), slot(true, 300, T_STR));
+  emitLoadStringAddress(code(), slot(false, -20, T_STR));
   EXPECT_EQ(emitted(), (Bytes{OP_LDGADDR, 44, 1, OP_LDLADDR, 0xEC, 0xFF}));
 }
 
@@ -136,79 +131,79 @@ TEST_F(CodeBufferTest, CommandCodesUseAPageByteFrom256On) {
       {256, {248, 0}}, {1404, {252, 124}}, {2303, {255, 255}}, {-1, {}},
   };
   for (const Case& c : cases) {
-    truncateCode(0);
-    emitCode(c.code);
+    truncateCode(code(), 0);
+    emitCode(code(), c.code);
     EXPECT_EQ(emitted(), c.bytes) << c.code;
   }
   // The page byte is the instruction the peephole rules see.
-  truncateCode(0);
-  emitCode(274);
-  EXPECT_EQ(lastOp(), 248);
+  truncateCode(code(), 0);
+  emitCode(code(), 274);
+  EXPECT_EQ(lastOp(code()), 248);
 }
 
 TEST_F(CodeBufferTest, StringLiteralIsAnInstructionOnlyInsideUnits) {
-  emitStringLiteral("abc");
+  emitStringLiteral(code(), "abc");
   EXPECT_EQ(emitted(), (Bytes{OP_LDLITSTR, 3, 0, 'a', 'b', 'c'}));
 
-  truncateCode(0);
-  emitStringLiteral("");
+  truncateCode(code(), 0);
+  emitStringLiteral(code(), "");
   EXPECT_EQ(emitted(), (Bytes{OP_LDLITSTR, 0, 0}));
 
   for (int context : {CTX_TOP, CTX_HELP_DATA, CTX_CONFIG}) {
-    compileContext = context;
-    truncateCode(0);
-    emitStringLiteral("ab");
+    code().compileContext = context;
+    truncateCode(code(), 0);
+    emitStringLiteral(code(), "ab");
     EXPECT_EQ(emitted(), (Bytes{2, 0, 'a', 'b'})) << context;
   }
   for (int context : {CTX_KEYS, CTX_MENU, CTX_CMDMAP}) {
-    compileContext = context;
-    truncateCode(0);
-    emitStringLiteral("ab");
+    code().compileContext = context;
+    truncateCode(code(), 0);
+    emitStringLiteral(code(), "ab");
     EXPECT_EQ(emitted(), (Bytes{OP_LDLITSTR, 2, 0, 'a', 'b'})) << context;
   }
 }
 
 TEST_F(CodeBufferTest, ReemitConstantReplacesTheOperandCode) {
-  emitOp(OP_DUP);
-  int32_t start = codeBuffer.codePos;
-  emitLoadSlot(slot(true, 4));
-  emitIntLiteral(3);
-  emitOp(OP_ADD);
-  reemitConstant(start, false, {}, 7);
+  emitOp(code(), OP_DUP);
+  int32_t start = code().codePos;
+  emitLoadSlot(code(), slot(true, 4));
+  emitIntLiteral(code(), 3);
+  emitOp(code(), OP_ADD);
+  reemitConstant(code(), start, false, {}, 7);
   EXPECT_EQ(emitted(), (Bytes{OP_DUP, OP_LDLITBYTE, 7}));
 
-  reemitConstant(start, true, "x", 0);
+  reemitConstant(code(), start, true, "x", 0);
   EXPECT_EQ(emitted(), (Bytes{OP_DUP, OP_LDLITSTR, 1, 0, 'x'}));
 }
 
 TEST_F(CodeBufferTest, PushFusesWithALoadOfZeroOrOne) {
   struct Case {
     const char* name;
-    void (*load)();
+    void (*load)(CodeBuffer& cb);
     Bytes bytes;
   };
   const Case cases[] = {
-      {"zero", [] { emitIntLiteral(0); }, {OP_PUSHZERO}},
-      {"one", [] { emitIntLiteral(1); }, {OP_PUSHONE}},
-      {"two", [] { emitIntLiteral(2); }, {OP_LDLITBYTE, 2, OP_PUSH}},
+      {"zero", [](CodeBuffer& cb) { emitIntLiteral(cb, 0); }, {OP_PUSHZERO}},
+      {"one", [](CodeBuffer& cb) { emitIntLiteral(cb, 1); }, {OP_PUSHONE}},
+      {"two", [](CodeBuffer& cb) { emitIntLiteral(cb, 2); }, {OP_LDLITBYTE, 2, OP_PUSH}},
       // A jump target in between: the load may be skipped, so it must stay.
       {"after a join",
-       [] {
-         emitIntLiteral(0);
-         codeBuffer.lastOpPos = -1;
+       [](CodeBuffer& cb) {
+         emitIntLiteral(cb, 0);
+         cb.lastOpPos = -1;
        },
        {OP_LDZERO, OP_PUSH}},
       {"after a truncation",
-       [] {
-         emitIntLiteral(1);
-         truncateCode(codeBuffer.codePos);
+       [](CodeBuffer& cb) {
+         emitIntLiteral(cb, 1);
+         truncateCode(cb, cb.codePos);
        },
        {OP_LDONE, OP_PUSH}},
   };
   for (const Case& c : cases) {
-    truncateCode(0);
-    c.load();
-    emitPush();
+    truncateCode(code(), 0);
+    c.load(code());
+    emitPush(code());
     EXPECT_EQ(emitted(), c.bytes) << c.name;
   }
 }
@@ -228,23 +223,23 @@ TEST_F(CodeBufferTest, AddingOrSubtractingZeroOrOneTakesThePushBack) {
       {-1, false, {OP_PUSH, OP_LDLITBYTE, 0xFF, OP_SUB}},
   };
   for (const Case& c : cases) {
-    truncateCode(0);
-    emitLoadSlot(slot(false, -4));
-    emitPush();
-    emitIntLiteral(c.right);
-    emitAddSub(c.isAdd);
+    truncateCode(code(), 0);
+    emitLoadSlot(code(), slot(false, -4));
+    emitPush(code());
+    emitIntLiteral(code(), c.right);
+    emitAddSub(code(), c.isAdd);
     Bytes expected = {OP_LDLOCB, 0xFC};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(emitted(), expected) << c.right << (c.isAdd ? " +" : " -");
   }
   // The left operand was a plain load: a further push must not merge into anything.
-  truncateCode(0);
-  emitIntLiteral(0);
-  emitPush();
-  emitIntLiteral(0);
-  emitAddSub(true);
+  truncateCode(code(), 0);
+  emitIntLiteral(code(), 0);
+  emitPush(code());
+  emitIntLiteral(code(), 0);
+  emitAddSub(code(), true);
   EXPECT_EQ(emitted(), (Bytes{}));
-  EXPECT_EQ(lastOp(), -1);
+  EXPECT_EQ(lastOp(code()), -1);
 }
 
 TEST_F(CodeBufferTest, UnaryMinusAndComplementCancelTwins) {
@@ -261,9 +256,9 @@ TEST_F(CodeBufferTest, UnaryMinusAndComplementCancelTwins) {
       {"not not x", {OP_NOT, OP_NOT}, {OP_NOT, OP_NOT}},
   };
   for (const Case& c : cases) {
-    truncateCode(0);
-    emitLoadSlot(slot(true, 8));
-    for (int op : c.ops) emitUnary(op);
+    truncateCode(code(), 0);
+    emitLoadSlot(code(), slot(true, 8));
+    for (int op : c.ops) emitUnary(code(), op);
     Bytes expected = {OP_LDGLBB, 8};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(emitted(), expected) << c.name;
@@ -271,54 +266,36 @@ TEST_F(CodeBufferTest, UnaryMinusAndComplementCancelTwins) {
 }
 
 TEST_F(CodeBufferTest, RoomChecksStopAtTheCapacity) {
-  ASSERT_EQ(codeBuffer.codeCapacity, CODE_CAPACITY_MAX);
+  ASSERT_EQ(code().codeCapacity, CODE_CAPACITY_MAX);
   struct Case {
     const char* name;
     int32_t pos;
-    void (*emit)();
+    void (*emit)(CodeBuffer& cb);
     int32_t endPos;
     int errors;  // "Macro too long" reports
   };
   static const uint8_t text[] = {'a', 'b', 'c'};
   const Case cases[] = {
-      {"word at 65502", 65502, [] { emitWord(7); }, 65504, 0},
-      {"word at 65503", 65503, [] { emitWord(7); }, 65503, 1},
-      {"byte at 65503", 65503, [] { emitByte(7); }, 65504, 0},
-      {"byte at 65504", 65504, [] { emitByte(7); }, 65504, 1},
-      {"long at 65500", 65500, [] { emitLong(7); }, 65504, 0},
-      {"long at 65501", 65501, [] { emitLong(7); }, 65501, 1},
-      {"op at 65504", 65504, [] { emitOp(OP_RET); }, 65504, 1},
-      {"checked word 65535", 0, [] { emitWordChecked(65535); }, 2, 0},
-      {"checked chain identifier", 0, [] { emitWordChecked(-4); }, 2, 0},
-      {"checked word 65536", 0, [] { emitWordChecked(65536); }, 0, 1},
-      {"bytes across the end", 65502, [] { emitBytes(text, 3); }, 65504, 1},
+      {"word at 65502", 65502, [](CodeBuffer& cb) { emitWord(cb, 7); }, 65504, 0},
+      {"word at 65503", 65503, [](CodeBuffer& cb) { emitWord(cb, 7); }, 65503, 1},
+      {"byte at 65503", 65503, [](CodeBuffer& cb) { emitByte(cb, 7); }, 65504, 0},
+      {"byte at 65504", 65504, [](CodeBuffer& cb) { emitByte(cb, 7); }, 65504, 1},
+      {"long at 65500", 65500, [](CodeBuffer& cb) { emitLong(cb, 7); }, 65504, 0},
+      {"long at 65501", 65501, [](CodeBuffer& cb) { emitLong(cb, 7); }, 65501, 1},
+      {"op at 65504", 65504, [](CodeBuffer& cb) { emitOp(cb, OP_RET); }, 65504, 1},
+      {"checked word 65535", 0, [](CodeBuffer& cb) { emitWordChecked(cb, 65535); }, 2, 0},
+      {"checked chain identifier", 0, [](CodeBuffer& cb) { emitWordChecked(cb, -4); }, 2, 0},
+      {"checked word 65536", 0, [](CodeBuffer& cb) { emitWordChecked(cb, 65536); }, 0, 1},
+      {"bytes across the end", 65502, [](CodeBuffer& cb) { emitBytes(cb, text, 3); }, 65504, 1},
   };
   for (const Case& c : cases) {
-    resetCounters(diag);
-    truncateCode(c.pos);
-    c.emit();
-    EXPECT_EQ(codeBuffer.codePos, c.endPos) << c.name;
-    EXPECT_EQ(diag.errorCount, c.errors) << c.name;
+    resetCounters(diag());
+    truncateCode(code(), c.pos);
+    c.emit(code());
+    EXPECT_EQ(code().codePos, c.endPos) << c.name;
+    EXPECT_EQ(diag().errorCount, c.errors) << c.name;
   }
-  EXPECT_EQ(lastOp(), -1);  // the refused RET left no instruction to look at
-}
-
-TEST_F(CodeBufferTest, SwappedBufferTakesTheEmissionAndGivesItBack) {
-  emitIntLiteral(5);
-  SavedCodeBuffer other;
-  other.codeCapacity = 64;
-  other.codeBytes = allocHalving(other.codeCapacity);
-  swapCodeBuffer(other);
-  emitIntLiteral(0);
-  emitWord(0x1234);
-  swapCodeBuffer(other);
-
-  EXPECT_EQ(emitted(), (Bytes{OP_LDLITBYTE, 5}));
-  EXPECT_EQ(lastOp(), OP_LDLITBYTE);
-  ASSERT_EQ(other.codePos, 3);
-  EXPECT_EQ(other.lastOpPos, 0);
-  EXPECT_EQ((Bytes{other.codeBytes[0], other.codeBytes[1], other.codeBytes[2]}),
-            (Bytes{OP_LDZERO, 0x34, 0x12}));
+  EXPECT_EQ(lastOp(code()), -1);  // the refused RET left no instruction to look at
 }
 
 TEST(InstructionDecoding, CodesOperandsAndTruncation) {

@@ -6,52 +6,45 @@
 #include <filesystem>
 #include <fstream>
 
-#include "codegen/codegen.h"
-#include "output/output.h"
-#include "source/source.h"
+#include "fixture.h"
 
 namespace {
 
-TEST(DebugInfo, LineRecordsFollowRemovedCode) {
-  bool saved = lineRecording;
-  size_t before = lineRecords().size();
-  lineRecording = false;
-  addLineRecord(1, 1, 0);
-  EXPECT_EQ(lineRecords().size(), before);  // nothing without the option
+class DebugInfo : public RunTest {};
 
-  lineRecording = true;
-  addLineRecord(1, 10, 5);
-  addLineRecord(1, 11, 9);
-  addLineRecord(1, 12, 20);
-  shiftPositions(unitFixups, 9, -3);  // above 9 only
-  ASSERT_EQ(lineRecords().size(), before + 3);
-  EXPECT_EQ(lineRecords()[before].offset, 5);
-  EXPECT_EQ(lineRecords()[before + 1].offset, 9);
-  EXPECT_EQ(lineRecords()[before + 2].offset, 17);
-  EXPECT_EQ(lineRecords()[before + 2].line, 12);
-  lineRecording = saved;
+TEST_F(DebugInfo, LineRecordsFollowRemovedCode) {
+  addLineRecord(code(), 1, 1, 0);
+  EXPECT_TRUE(code().lines.empty());  // nothing without the option
+
+  code().lineRecording = true;
+  addLineRecord(code(), 1, 10, 5);
+  addLineRecord(code(), 1, 11, 9);
+  addLineRecord(code(), 1, 12, 20);
+  shiftPositions(code(), code().unitFixups, 9, -3);  // above 9 only
+  ASSERT_EQ(code().lines.size(), 3u);
+  EXPECT_EQ(code().lines[0].offset, 5);
+  EXPECT_EQ(code().lines[1].offset, 9);
+  EXPECT_EQ(code().lines[2].offset, 17);
+  EXPECT_EQ(code().lines[2].line, 12);
 }
 
 // Records are one length byte and the text; a field too narrow for its number is filled with
 // "*", and a source file record too long for its length byte keeps the end of the path.
-TEST(DebugInfo, RecordsStayWithinTheirFields) {
+TEST_F(DebugInfo, RecordsStayWithinTheirFields) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("kv32-debuginfo-" + std::to_string(::getpid())) /
                  std::string(170, 'd') / std::string(40, 'e');
   fs::create_directories(dir);
   std::string path = (dir / "name.s").string();
   std::ofstream(path) << "";
-  bool savedSettings = sourceSettings.debugInfo, savedLines = lineRecording;
-  sourceSettings.debugInfo = true;
-  lineRecording = true;
-  ASSERT_GE(openSource(path), 0);
-  addLineRecord(currentDebugFile(), 7, 0x12345);
-  while (sourceOpen()) nextChar();
-  sourceSettings.debugInfo = savedSettings;
-  lineRecording = savedLines;
+  src().settings.debugInfo = true;
+  code().lineRecording = true;
+  ASSERT_GE(openSource(src(), path), 0);
+  addLineRecord(code(), currentDebugFile(src()), 7, 0x12345);
+  finishSources();
   fs::remove_all(dir.parent_path().parent_path());
 
-  std::vector<uint8_t> bytes = debugInfoBytes();
+  std::vector<uint8_t> bytes = debugInfoBytes(out());
   std::vector<std::string> records;
   for (size_t p = 50; p < bytes.size(); p += 1 + bytes[p])
     records.emplace_back(bytes.begin() + long(p) + 1, bytes.begin() + long(p) + 1 + bytes[p]);

@@ -2,12 +2,14 @@
 // also on the reserved-word table as start-up builds it.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "source/source.h"
 #include "source/hash.h"
+#include "source/source.h"
 
 namespace {
 
@@ -130,9 +132,10 @@ TEST(Hash, ShrinksButNeverBelow32Buckets) {
   ASSERT_NE(nullptr, hashFind(h.get(), HASH_OWNED, "n0").entry);
 }
 
-TEST(Hash, ReservedWordTable) {
-  createReservedWords();
-  const HashTable* words = reservedWordTable();
+class ReservedWords : public RunTest {};
+
+TEST_F(ReservedWords, TableHoldsTheWordsAndTakesDefinedForAWhile) {
+  const HashTable* words = src().reservedWords;
   ASSERT_NE(nullptr, words);
   EXPECT_EQ(64u, words->size);
   EXPECT_EQ(RESERVED_WORD_COUNT, words->entries);
@@ -143,9 +146,9 @@ TEST(Hash, ReservedWordTable) {
   // Adding and removing "defined" for many conditions leaves the table as it was.
   int32_t used = words->usedBuckets;
   for (int i = 0; i < 40; ++i) {
-    addDefinedKeyword();
+    addDefinedKeyword(src());
     EXPECT_EQ(KW_DEFINED, hashLookupInt(words, "Defined"));
-    removeDefinedKeyword();
+    removeDefinedKeyword(src());
     EXPECT_EQ(0, hashLookupInt(words, "defined"));
     EXPECT_EQ(64u, words->size);
     EXPECT_EQ(RESERVED_WORD_COUNT, words->entries);

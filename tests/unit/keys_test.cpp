@@ -6,9 +6,9 @@
 #include <string>
 
 #include "diag/diag.h"
+#include "language/language.h"
 #include "symbols/symbols.h"
 #include "symbols/types.h"
-#include "language/language.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -187,36 +187,24 @@ TEST(KeyPairLabel, CompactLabels) {
 
 // ---- Conversion with diagnostics ----------------------------------------------------
 
-void tokenAt(int& file, int& line, int& column) { file = 0, line = 2, column = 5; }
-
-class KeyTextToCode : public ::testing::Test {
+class KeyTextToCode : public RunTest {
  protected:
-  void SetUp() override {
-    saved = diag;
-    resetCounters(diag);
-    diag.bannerShown = true;
-    diag.tokenPosition = tokenAt;
-    testing::internal::CaptureStdout();
+  KeyTextToCode() {
+    diag().tokenPosition = [](int& file, int& line, int& column) { file = 0, line = 2, column = 5; };
   }
-  void TearDown() override {
-    diag = saved;
-    resetCounters(diag);
-  }
-  std::string output() { return testing::internal::GetCapturedStdout(); }
-  Diag saved;
 };
 
 TEST_F(KeyTextToCode, ValidTextsAndTheNumberNote) {
   uint16_t code = 0;
   bool reported = true;
-  EXPECT_TRUE(keyTextToCode("Ctrl Enter", code, &reported));
+  EXPECT_TRUE(keyTextToCode(p(), "Ctrl Enter", code, &reported));
   EXPECT_EQ(code, 0x120D);
   EXPECT_FALSE(reported);
-  EXPECT_TRUE(keyTextToCode("53", code));
+  EXPECT_TRUE(keyTextToCode(p(), "53", code));
   EXPECT_EQ(code, 0x0035);
-  EXPECT_TRUE(keyTextToCode("0x100D", code));
+  EXPECT_TRUE(keyTextToCode(p(), "0x100D", code));
   EXPECT_EQ(code, 0x100D);
-  EXPECT_TRUE(keyTextToCode("0x1019", code));  // a number without a name: no note
+  EXPECT_TRUE(keyTextToCode(p(), "0x1019", code));  // a number without a name: no note
   EXPECT_EQ(code, 0x1019);
   EXPECT_EQ(output(),
             "Note    0005  (2,5)      UFE name for key <53> is <5>\n"
@@ -226,15 +214,15 @@ TEST_F(KeyTextToCode, ValidTextsAndTheNumberNote) {
 TEST_F(KeyTextToCode, UnknownKeysAreReported) {
   uint16_t code = 0;
   bool reported = false;
-  EXPECT_FALSE(keyTextToCode("Ctrl Enter Tab", code, &reported));
+  EXPECT_FALSE(keyTextToCode(p(), "Ctrl Enter Tab", code, &reported));
   EXPECT_EQ(code, 0xFFFF);
   EXPECT_TRUE(reported);
-  EXPECT_FALSE(keyTextToCode("Bogus", code, &reported));
+  EXPECT_FALSE(keyTextToCode(p(), "Bogus", code, &reported));
   EXPECT_TRUE(reported);
-  EXPECT_FALSE(keyTextToCode("Alt  Nothing here", code));
-  EXPECT_FALSE(keyTextToCode("12x", code));
+  EXPECT_FALSE(keyTextToCode(p(), "Alt  Nothing here", code));
+  EXPECT_FALSE(keyTextToCode(p(), "12x", code));
   code = 0;
-  EXPECT_FALSE(keyTextToCode("   ", code, &reported));  // no word: no message
+  EXPECT_FALSE(keyTextToCode(p(), "   ", code, &reported));  // no word: no message
   EXPECT_EQ(code, 0xFFFF);
   EXPECT_FALSE(reported);
   EXPECT_EQ(output(),
@@ -247,31 +235,25 @@ TEST_F(KeyTextToCode, UnknownKeysAreReported) {
 TEST_F(KeyTextToCode, ReportedTextIsTheWorkCopy) {
   uint16_t code = 0;
   std::string text = "Bogus" + std::string(300, 'z');
-  EXPECT_FALSE(keyTextToCode(text, code));
+  EXPECT_FALSE(keyTextToCode(p(), text, code));
   EXPECT_EQ(output(), "Error   2213  (2,5)      unknown key <" + text.substr(0, 255) + ">\n");
 }
 
 // A key text that names a declared integer constant takes its low 16 bits; a string
 // constant or a variable does not stand for a key.
 TEST_F(KeyTextToCode, DeclaredIntegerConstantsStandForKeys) {
-  SymbolTable savedGlobal = globalTable, savedLocal = localTable;
-  globalTable = SymbolTable();
-  localTable = SymbolTable();
-  auto declare = [](const char* name, int32_t type, int32_t flags, int32_t value) {
-    Symbol* s = declareSymbol(name, globalTable, DECLARE_GLOBAL, 0, 1, 1);
+  auto declare = [this](const char* name, int32_t type, int32_t flags, int32_t value) {
+    Symbol* s = declareSymbol(syms(), name, syms().globalTable, DECLARE_GLOBAL, 0, 1, 1);
     s->kind = SK_DATA, s->type = type, s->flags = flags, s->value = value;
-    return s;
   };
-  Symbol* symbols[] = {declare("MyKey", T_INT, SF_CONST, 0x1234570D), declare("MyText", T_STR, SF_CONST, 0),
-                       declare("MyVar", T_INT, 0, 0x100D)};
+  declare("MyKey", T_INT, SF_CONST, 0x1234570D);
+  declare("MyText", T_STR, SF_CONST, 0);
+  declare("MyVar", T_INT, 0, 0x100D);
   uint16_t code = 0;
-  bool ok = keyTextToCode("mykey", code);
+  bool ok = keyTextToCode(p(), "mykey", code);
   uint16_t constantCode = code;
-  bool text = keyTextToCode("MyText", code);
-  bool variable = keyTextToCode("MyVar", code);
-  globalTable = savedGlobal;
-  localTable = savedLocal;
-  for (Symbol* s : symbols) delete s;
+  bool text = keyTextToCode(p(), "MyText", code);
+  bool variable = keyTextToCode(p(), "MyVar", code);
   EXPECT_TRUE(ok);
   EXPECT_EQ(constantCode, 0x570D);
   EXPECT_FALSE(text);

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct Expected {
   int code;
   std::string text;
@@ -27,46 +26,18 @@ std::string describe(const Token& t) {
          " at (" + std::to_string(t.startLine) + "," + std::to_string(t.startColumn) + ")";
 }
 
-class Lexer : public ::testing::Test {
+class Lexer : public RunTest {
  protected:
-  void SetUp() override {
-    savedHooks = diag;
-    resetCounters(diag);
-    diag.bannerShown = true;
-    createReservedWords();
-    reportLexErrors = true;
-    skippingText = false;
-    pendingInsert = 0;
-    testing::internal::CaptureStdout();
-  }
-
-  void TearDown() override {
-    while (sourceOpen()) nextChar();  // finish the source a test left open
-    reportLexErrors = true;
-    skippingText = false;
-    pendingInsert = 0;
-    if (!outputTaken) testing::internal::GetCapturedStdout();
-    diag = savedHooks;
-    resetCounters(diag);
-  }
-
-  // Writes the text to a new file and makes it the main source.
-  void open(const std::string& text) {
-    static int counter = 0;
-    std::string path = testing::TempDir() + "lexer_test_" + std::to_string(++counter) + ".s";
-    std::ofstream(path, std::ios::binary) << text;
-    ASSERT_GE(openSource(path), 0);
-    diag.lastReportedFile = reader->fileNumber;  // no "File: " header before diagnostics
-  }
+  void open(const std::string& text) { openSourceText(text); }
 
   // All tokens up to and including the end of source.
   std::vector<Token> lexAll(const std::string& text) {
     open(text);
     std::vector<Token> tokens;
     do {
-      nextToken();
-      tokens.push_back(tok);
-    } while (tok.code != TK_EOF && tokens.size() < 100);
+      nextToken(src());
+      tokens.push_back(tok());
+    } while (tok().code != TK_EOF && tokens.size() < 100);
     return tokens;
   }
 
@@ -87,14 +58,6 @@ class Lexer : public ::testing::Test {
       EXPECT_TRUE(same) << "source: " << text << "\ntoken " << i << ": " << describe(t);
     }
   }
-
-  std::string output() {
-    outputTaken = true;
-    return testing::internal::GetCapturedStdout();
-  }
-
-  Diag savedHooks;
-  bool outputTaken = false;
 };
 
 TEST_F(Lexer, TokenCodes) {
@@ -132,9 +95,9 @@ TEST_F(Lexer, TokenCodes) {
 }
 
 TEST_F(Lexer, DefinedIsReservedOnlyOnRequest) {
-  addDefinedKeyword();
+  addDefinedKeyword(src());
   std::vector<int> codes = codesOf("Defined(x)");
-  removeDefinedKeyword();
+  removeDefinedKeyword(src());
   EXPECT_EQ((std::vector<int>{KW_DEFINED, TK_LPAREN, TK_IDENT, TK_RPAREN, TK_EOF}), codes);
   EXPECT_EQ((std::vector<int>{TK_IDENT, TK_EOF}), codesOf("defined"));
 }
@@ -216,38 +179,38 @@ TEST_F(Lexer, KeyLiterals) {
   };
   for (const Case& c : cases) {
     open(c.source);
-    ASSERT_EQ(TK_KEY, nextToken()) << c.source;
-    readKeyText();
-    EXPECT_EQ(TK_KEY, tok.code) << c.source;
-    EXPECT_STREQ(c.keyText, tok.text) << c.source;
-    EXPECT_EQ(int(std::string(c.keyText).size()), tok.length) << c.source;
-    EXPECT_EQ(1, tok.startColumn) << c.source;
-    EXPECT_EQ(c.nextCode, nextToken()) << c.source;
-    while (sourceOpen()) nextChar();
+    ASSERT_EQ(TK_KEY, nextToken(src())) << c.source;
+    readKeyText(src());
+    EXPECT_EQ(TK_KEY, tok().code) << c.source;
+    EXPECT_STREQ(c.keyText, tok().text) << c.source;
+    EXPECT_EQ(int(std::string(c.keyText).size()), tok().length) << c.source;
+    EXPECT_EQ(1, tok().startColumn) << c.source;
+    EXPECT_EQ(c.nextCode, nextToken(src())) << c.source;
+    while (sourceOpen(src())) nextChar(src());
   }
 }
 
 // After "<" or "<=" in the middle of a line the parser may ask for a key name.
 TEST_F(Lexer, KeyTextAfterLessOrLessEqual) {
   open("k <Ctrl A> k <=Foo> end");
-  nextToken();
-  ASSERT_EQ(TK_LT, nextToken());
-  readKeyText();
-  EXPECT_STREQ("Ctrl A", tok.text);
-  EXPECT_EQ(TK_IDENT, nextToken());
-  ASSERT_EQ(TK_LE, nextToken());
-  readKeyText();
-  EXPECT_STREQ("=Foo", tok.text);
-  EXPECT_EQ(4, tok.length);
-  EXPECT_EQ(KW_END, nextToken());
+  nextToken(src());
+  ASSERT_EQ(TK_LT, nextToken(src()));
+  readKeyText(src());
+  EXPECT_STREQ("Ctrl A", tok().text);
+  EXPECT_EQ(TK_IDENT, nextToken(src()));
+  ASSERT_EQ(TK_LE, nextToken(src()));
+  readKeyText(src());
+  EXPECT_STREQ("=Foo", tok().text);
+  EXPECT_EQ(4, tok().length);
+  EXPECT_EQ(KW_END, nextToken(src()));
 }
 
 TEST_F(Lexer, KeyNameOf1023CharactersIsClosed) {
   open("<" + std::string(1023, 'k') + ">");
-  nextToken();
-  readKeyText();
-  EXPECT_EQ(1023, tok.length);
-  EXPECT_EQ(TK_EOF, nextToken());
+  nextToken(src());
+  readKeyText(src());
+  EXPECT_EQ(1023, tok().length);
+  EXPECT_EQ(TK_EOF, nextToken(src()));
   EXPECT_EQ("", output());
 }
 
@@ -255,9 +218,9 @@ TEST_F(Lexer, KeyNotClosed) {
   const std::string sources[] = {"<Alt X\nfoo>", "<" + std::string(1024, 'k') + ">"};
   for (const std::string& s : sources) {
     open(s);
-    nextToken();
-    EXPECT_THROW(readKeyText(), RunStopped);
-    while (sourceOpen()) nextChar();
+    nextToken(src());
+    EXPECT_THROW(readKeyText(src()), RunStopped);
+    while (sourceOpen(src())) nextChar(src());
   }
   EXPECT_EQ(
       "Error   2331  (1,1)      Key not closed\n"
@@ -283,9 +246,9 @@ TEST_F(Lexer, StringNotTerminated) {
   };
   for (const std::string& s : sources) {
     open(s);
-    nextToken();
-    EXPECT_THROW(nextToken(), RunStopped) << s.substr(0, 10);
-    while (sourceOpen()) nextChar();
+    nextToken(src());
+    EXPECT_THROW(nextToken(src()), RunStopped) << s.substr(0, 10);
+    while (sourceOpen(src())) nextChar(src());
   }
   EXPECT_EQ(
       "Error   2330  (1,3)      String not terminated\n"
@@ -296,16 +259,16 @@ TEST_F(Lexer, StringNotTerminated) {
 
 TEST_F(Lexer, InvalidCharacters) {
   open("a @");
-  nextToken();
-  EXPECT_THROW(nextToken(), RunStopped);
-  EXPECT_EQ(TK_INVALID, tok.code);
-  EXPECT_EQ('@', currentChar());  // not consumed
-  while (sourceOpen()) nextChar();
+  nextToken(src());
+  EXPECT_THROW(nextToken(src()), RunStopped);
+  EXPECT_EQ(TK_INVALID, tok().code);
+  EXPECT_EQ('@', currentChar(src()));  // not consumed
+  while (sourceOpen(src())) nextChar(src());
   open("\xe9");
-  EXPECT_THROW(nextToken(), RunStopped);
-  while (sourceOpen()) nextChar();
+  EXPECT_THROW(nextToken(src()), RunStopped);
+  while (sourceOpen(src())) nextChar(src());
   open("\x01");
-  EXPECT_THROW(nextToken(), RunStopped);
+  EXPECT_THROW(nextToken(src()), RunStopped);
   EXPECT_EQ(
       "Error   2346  (1,3)      Invalid character '@' (0x40)\n"
       "Error   2346  (1,1)      Invalid character '\xe9' (0xe9)\n"
@@ -323,13 +286,13 @@ TEST_F(Lexer, UnknownConstantAndInvalidNumberAreErrorsThatContinue) {
       "Error   2205  (1,7)      invalid number\n"
       "Error   2203  (1,11)     Unknown keyword '_'\n",
       output());
-  EXPECT_EQ(3, diag.errorCount);
+  EXPECT_EQ(3, diag().errorCount);
 }
 
 // Inside a condition invalid characters and unknown constants pass without a report; a
 // bad number is still reported.
 TEST_F(Lexer, WithoutLexicalReports) {
-  reportLexErrors = false;
+  src().reportLexErrors = false;
   expectTokens("@ \x80 _FOO_ 12x", {{TK_INVALID, "@", 0, 1, 1},
                                     {TK_INVALID, "\x80", 0, 1, 3},
                                     {TK_NUMBER, "_FOO_", 0, 1, 5},
@@ -339,7 +302,7 @@ TEST_F(Lexer, WithoutLexicalReports) {
 
 // Skipped text reports nothing, and a string ends at its line end.
 TEST_F(Lexer, WhileSkippingText) {
-  skippingText = true;
+  src().skippingText = true;
   expectTokens("@ _FOO_ 1e5 'open\r\nx \"also open\ny '" + std::string(1030, 's') + "'",
                {{TK_INVALID, "@", 0, 1, 1},
                 {TK_NUMBER, "_FOO_", 0, 1, 3},
@@ -354,65 +317,65 @@ TEST_F(Lexer, WhileSkippingText) {
 
 TEST_F(Lexer, CommentOpenAtTheEnd) {
   open("a\n  /* open");
-  nextToken();
-  EXPECT_THROW(nextToken(), RunStopped);
+  nextToken(src());
+  EXPECT_THROW(nextToken(src()), RunStopped);
   EXPECT_EQ("Error   2326  (2,9)      Unexpected end of file in comment started at (2,4)\n", output());
 }
 
 TEST_F(Lexer, EndOfSourceIsDeliveredAgain) {
   open("x // last line without its end");
-  EXPECT_EQ(TK_IDENT, nextToken());
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(TK_EOF, nextToken());
+  EXPECT_EQ(TK_IDENT, nextToken(src()));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(TK_EOF, nextToken(src()));
   EXPECT_EQ("", output());
 }
 
 TEST_F(Lexer, InsertNumberOne) {
   open("s[i] x");
-  nextToken();
-  nextToken();
-  nextToken();
-  ASSERT_EQ(TK_RBRACKET, nextToken());
-  insertNumberOne();
-  tok.code = TK_COLON;  // the caller turns s[i] into s[i:1]
-  EXPECT_EQ(TK_NUMBER, nextToken());
-  EXPECT_EQ(1, tok.value);
-  EXPECT_EQ(0, tok.length);
-  EXPECT_EQ(TK_RBRACKET, nextToken());
-  EXPECT_STREQ("]", tok.text);
-  EXPECT_EQ(4, tok.startColumn);
-  EXPECT_EQ(TK_IDENT, nextToken());
-  EXPECT_STREQ("x", tok.text);
+  nextToken(src());
+  nextToken(src());
+  nextToken(src());
+  ASSERT_EQ(TK_RBRACKET, nextToken(src()));
+  insertNumberOne(src());
+  tok().code = TK_COLON;  // the caller turns s[i] into s[i:1]
+  EXPECT_EQ(TK_NUMBER, nextToken(src()));
+  EXPECT_EQ(1, tok().value);
+  EXPECT_EQ(0, tok().length);
+  EXPECT_EQ(TK_RBRACKET, nextToken(src()));
+  EXPECT_STREQ("]", tok().text);
+  EXPECT_EQ(4, tok().startColumn);
+  EXPECT_EQ(TK_IDENT, nextToken(src()));
+  EXPECT_STREQ("x", tok().text);
 }
 
 TEST_F(Lexer, DollarLine) {
   open("$ raw text, 'not a string'\nnext");
-  EXPECT_EQ(TK_DOLLAR, nextToken());
-  readRawLineIntoToken();
-  EXPECT_STREQ("raw text, 'not a string'", tok.text);
-  EXPECT_EQ(24, tok.length);
-  EXPECT_EQ(TK_IDENT, nextToken());
-  EXPECT_EQ(2, tok.startLine);
+  EXPECT_EQ(TK_DOLLAR, nextToken(src()));
+  readRawLineIntoToken(src());
+  EXPECT_STREQ("raw text, 'not a string'", tok().text);
+  EXPECT_EQ(24, tok().length);
+  EXPECT_EQ(TK_IDENT, nextToken(src()));
+  EXPECT_EQ(2, tok().startLine);
 }
 
 TEST_F(Lexer, DirectiveNameIsCollectedWithALimit) {
   open("#include_it 'x'");
-  EXPECT_EQ(TK_HASH, nextToken());
-  collectWord(3);
-  EXPECT_STREQ("inc", tok.text);
-  EXPECT_EQ(3, tok.length);
-  EXPECT_EQ(TK_IDENT, tok.code);
-  EXPECT_EQ(TK_STRING, nextToken());
+  EXPECT_EQ(TK_HASH, nextToken(src()));
+  collectWord(src(), 3);
+  EXPECT_STREQ("inc", tok().text);
+  EXPECT_EQ(3, tok().length);
+  EXPECT_EQ(TK_IDENT, tok().code);
+  EXPECT_EQ(TK_STRING, nextToken(src()));
 }
 
 TEST_F(Lexer, SyntaxErrorReportsByTokenKind) {
-  reportLexErrors = false;
+  src().reportLexErrors = false;
   open("x\n  @");
-  nextToken();
-  EXPECT_THROW(reportSyntaxError(), RunStopped);
-  nextToken();
-  EXPECT_THROW(reportSyntaxError(), RunStopped);
-  nextToken();
-  EXPECT_THROW(reportSyntaxError(), RunStopped);
+  nextToken(src());
+  EXPECT_THROW(reportSyntaxError(src()), RunStopped);
+  nextToken(src());
+  EXPECT_THROW(reportSyntaxError(src()), RunStopped);
+  nextToken(src());
+  EXPECT_THROW(reportSyntaxError(src()), RunStopped);
   EXPECT_EQ(
       "Error   2333  (1,1)      syntax error\n"
       "Error   2346  (2,3)      Invalid character '@' (0x40)\n"

@@ -19,36 +19,13 @@
 
 namespace {
 
-
 using Bytes = std::vector<int>;
 
 constexpr int32_t ROUTINE_FLAGS = SF_EXTERNAL | SF_ASSIGNED | SF_DEFINED | SF_USED;  // 0x9A
 
-class BinaryBlocks : public ::testing::Test {
+class BinaryBlocks : public RunTest {
  protected:
-  void SetUp() override {
-    savedHooks = diag;
-    resetCounters(diag);
-    diag.bannerShown = true;
-    createReservedWords();
-    buildBuiltinIndex();
-    allocCodeBuffer();
-    compileContext = CTX_TOP;
-    unit = UnitState();
-    resetUnitTable();
-    resetUnitTemps();
-    binaryTotal = mapTotal(MAP_BINARY);
-    testing::internal::CaptureStdout();
-  }
-
-  void TearDown() override {
-    while (sourceOpen()) nextChar();
-    testing::internal::GetCapturedStdout();
-    addToMapTotal(MAP_BINARY, binaryTotal - mapTotal(MAP_BINARY));  // left as they were
-    diag = savedHooks;
-    resetCounters(diag);
-    compileContext = CTX_TOP;
-  }
+  BinaryBlocks() { allocCodeBuffer(code()); }
 
   static std::string writeFile(const std::string& name, const std::string& bytes) {
     std::string path = testing::TempDir() + name;
@@ -58,25 +35,17 @@ class BinaryBlocks : public ::testing::Test {
 
   // Compiles the text, a binary block, with `before` bytes of 0x11 already in the code.
   void compile(const std::string& text, int32_t before) {
-    static int counter = 0;
-    std::string path = writeFile("library_test_" + std::to_string(++counter) + ".s", text);
-    ASSERT_GE(openSource(path), 0);
-    diag.lastReportedFile = reader->fileNumber;
-    codeBuffer.codePos = 0;
-    codeBuffer.lastOpPos = -1;
-    for (int32_t i = 0; i < before; ++i) emitByte(0x11);
-    nextToken();
-    compileBinaryBlock();
+    openSourceText(text);
+    code().codePos = 0;
+    code().lastOpPos = -1;
+    for (int32_t i = 0; i < before; ++i) emitByte(code(), 0x11);
+    nextToken(src());
+    compileBinaryBlock(p());
   }
 
-  static Bytes emitted() {
-    return Bytes(codeBuffer.codeBytes.get(), codeBuffer.codeBytes.get() + codeBuffer.codePos);
-  }
+  Bytes emitted() { return Bytes(code().codeBytes.get(), code().codeBytes.get() + code().codePos); }
 
-  static Symbol* global(const char* name) { return findInTable(name, globalTable); }
-
-  Diag savedHooks;
-  int32_t binaryTotal = 0;
+  Symbol* global(const char* name) { return findInTable(syms(), name, syms().globalTable); }
 };
 
 TEST_F(BinaryBlocks, InlineBytesFollowTheAlignmentAndBecomeTheRoutinesWithoutOffset) {
@@ -96,8 +65,8 @@ TEST_F(BinaryBlocks, InlineBytesFollowTheAlignmentAndBecomeTheRoutinesWithoutOff
   expected.insert(expected.end(), 11, 0x90);
   expected.insert(expected.end(), {0x55, 0xC3, 0xFF, 0, 0, 0, 0});
   EXPECT_EQ(expected, emitted());
-  EXPECT_EQ(TK_EOF, tok.code);
-  EXPECT_EQ(1, diag.errorCount);  // the block itself: not supported
+  EXPECT_EQ(TK_EOF, tok().code);
+  EXPECT_EQ(1, diag().errorCount);  // the block itself: not supported
 
   Symbol* alpha = global("InlineAlpha");
   Symbol* beta = global("InlineBeta");
@@ -120,7 +89,7 @@ TEST_F(BinaryBlocks, InlineBytesFollowTheAlignmentAndBecomeTheRoutinesWithoutOff
   ASSERT_TRUE(gamma->arguments);
   EXPECT_EQ(6, gamma->arguments->args[0].mode);  // cstrval
   EXPECT_EQ(SK_DATA, global("inlineVar")->kind);
-  EXPECT_FALSE(unit.externalMode);
+  EXPECT_FALSE(p().unit.externalMode);
 }
 
 TEST_F(BinaryBlocks, FileBytesAreTheBlockAndOffsetsCountFromItsStart) {
@@ -137,8 +106,8 @@ TEST_F(BinaryBlocks, FileBytesAreTheBlockAndOffsetsCountFromItsStart) {
   expected.insert(expected.end(), 12, 0x90);
   expected.insert(expected.end(), {1, 2, 3, 4, 5});
   EXPECT_EQ(expected, emitted());
-  EXPECT_EQ(TK_EOF, tok.code);
-  EXPECT_EQ(1, diag.errorCount);
+  EXPECT_EQ(TK_EOF, tok().code);
+  EXPECT_EQ(1, diag().errorCount);
 
   Symbol* first = global("FileFirst");
   Symbol* second = global("FileSecond");
@@ -157,7 +126,7 @@ TEST_F(BinaryBlocks, FileBytesAreTheBlockAndOffsetsCountFromItsStart) {
 TEST_F(BinaryBlocks, AnAlignedPositionIsTheBlockStartAndAnEmptyBlockTakesNoBytes) {
   compile("binary end\n", 48);
   EXPECT_EQ(Bytes(48, 0x11), emitted());
-  EXPECT_EQ(TK_EOF, tok.code);
+  EXPECT_EQ(TK_EOF, tok().code);
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/driver.h"
-#include "output/output.h"
-#include "symbols/symbols.h"
+#include "fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +19,11 @@ std::string nameOf(size_t n) {
   return name;
 }
 
-TEST(MapFile, NameColumnAndPublicMark) {
+class MapFile : public RunTest {};
+
+TEST_F(MapFile, NameColumnAndPublicMark) {
   fs::path path = fs::temp_directory_path() / ("kv32_map_" + std::to_string(getpid()) + ".map");
-  ASSERT_EQ(createMapFile(files, path.string()), 0);
+  ASSERT_EQ(createMapFile(files(), path.string()), 0);
   struct Case {
     size_t length;
     bool isPublic;
@@ -37,14 +37,12 @@ TEST(MapFile, NameColumnAndPublicMark) {
       {66, false, "..." + nameOf(66).substr(4)},  // last 62
       {70, false, "..." + nameOf(70).substr(8)},  // last 62
   };
-  bool saved = publicMode;
   for (const Case& c : cases) {
-    publicMode = c.isPublic;
-    writeMapLine(MAP_HELP, nameOf(c.length), 1234, 56);
+    syms().publicMode = c.isPublic;
+    writeMapLine(out(), MAP_HELP, nameOf(c.length), 1234, 56);
   }
-  publicMode = saved;
-  setDeleteOnClose(files, 0, false);
-  closeFile(files, 0);
+  setDeleteOnClose(files(), 0, false);
+  closeFile(files(), 0);
 
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -53,7 +51,7 @@ TEST(MapFile, NameColumnAndPublicMark) {
   for (const Case& c : cases)
     expected += std::string("Help:    ") + (c.isPublic ? "*" : " ") + c.column + "    1234      56\r\n";
   EXPECT_EQ(text.str(), expected);
-  EXPECT_EQ(mapTotal(MAP_HELP), 6 * 1234);
+  EXPECT_EQ(mapTotal(out(), MAP_HELP), 6 * 1234);
   fs::remove(path);
 }
 

@@ -4,30 +4,23 @@
 #include "fixture.h"
 
 #include <string>
+#include <utility>
 
 #include "diag/diag.h"
 
 namespace {
 
-
-std::string fileNames(int n) { return n == 0 ? "main.s" : "inc.s"; }
-
+// The reporter alone: a Diag on a console of its own, with two source files.
 class Report : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved = diag;
-    resetCounters(diag);
+  Report() {
+    diag.console = &console;
     diag.bannerShown = true;
-    diag.fileName = fileNames;
-    diag.tokenPosition = nullptr;
-    testing::internal::CaptureStdout();
+    diag.fileName = [](int n) { return std::string(n == 0 ? "main.s" : "inc.s"); };
   }
-  void TearDown() override {
-    diag = saved;
-    resetCounters(diag);
-  }
-  std::string output() { return testing::internal::GetCapturedStdout(); }
-  Diag saved;
+  std::string output() { return std::exchange(console.text, {}); }
+  StringConsole console;
+  Diag diag;
 };
 
 TEST_F(Report, LineFormatAndCategories) {

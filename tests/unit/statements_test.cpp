@@ -2,9 +2,7 @@
 // end theirs at words that the procedure bodies of the end-to-end tests cannot show.
 #include <gtest/gtest.h>
 
-#include "language/language.h"
-#include "source/source.h"
-#include "symbols/symbols.h"
+#include "fixture.h"
 
 namespace {
 
@@ -56,18 +54,16 @@ constexpr EndCase END_CASES[] = {
     {TK_HASH, "#", {false, false, false, false, false, false, false}},
 };
 
-TEST(StatementEnd, FollowsTheWordAndTheCompileContext) {
-  const Token savedTok = tok;
-  const int savedContext = compileContext;
+class StatementEnd : public RunTest {};
+
+TEST_F(StatementEnd, FollowsTheWordAndTheCompileContext) {
   for (const EndCase& c : END_CASES) {
     for (int context : ALL_CONTEXTS) {
-      tok.code = c.token;
-      compileContext = context;
-      EXPECT_EQ(isStatementEnd(), c.in[context]) << c.name << " in context " << context;
+      tok().code = c.token;
+      code().compileContext = context;
+      EXPECT_EQ(isStatementEnd(p()), c.in[context]) << c.name << " in context " << context;
     }
   }
-  tok = savedTok;
-  compileContext = savedContext;
 }
 
 }  // namespace

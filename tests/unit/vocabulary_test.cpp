@@ -10,13 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/diag.h"
-#include "driver/driver.h"
-#include "source/source.h"
-#include "symbols/symbols.h"
-#include "symbols/types.h"
-#include "language/language.h"
-#include "vocabulary/vocabulary.h"
+#include "fixture.h"
 
 namespace {
 
@@ -372,12 +366,7 @@ TEST(BuiltinCommands, FindCommandByCode) {
 
 class BuiltinLookup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    buildBuiltinIndex();
-    savedInternal = internalSource;
-  }
-  void TearDown() override { internalSource = savedInternal; }
-  bool savedInternal = true;
+  bool internalSource = true;
 };
 
 TEST_F(BuiltinLookup, NamesIgnoreCaseButNotUnderscoresOrPlus) {
@@ -422,7 +411,8 @@ TEST_F(BuiltinLookup, EveryRowIsFoundInItsOwnTable) {
   internalSource = true;
   for (const BuiltinCommand& row : builtinCommands())
     EXPECT_EQ(findBuiltin(row.name, BUILTIN_COMMANDS, internalSource), &row);
-  for (const ConfigVariable& row : configVariables()) EXPECT_EQ(findBuiltin(row.name, BUILTIN_CONFIG, internalSource), &row);
+  for (const ConfigVariable& row : configVariables())
+    EXPECT_EQ(findBuiltin(row.name, BUILTIN_CONFIG, internalSource), &row);
   EXPECT_EQ(findBuiltin("TabWidth", BUILTIN_COMMANDS, internalSource), nullptr);
   EXPECT_EQ(findBuiltin("AddLine", BUILTIN_CONFIG, internalSource), nullptr);
   EXPECT_STREQ(findBuiltin("TABWIDTH", BUILTIN_CONFIG, internalSource)->name, "TabWidth");
@@ -512,13 +502,15 @@ TEST(ConfigVariables, AdviceRowsHaveNoStorage) {
   EXPECT_STREQ(variable("AnsiColor")->advice, "");
 }
 
+// The editor's defaults, as every run's copy of the configuration area starts.
+const ConfigArea& configArea = defaultConfigArea();
+
 int slotValue(int slot) {
   int offset = 3611 + 2 * slot;
   return configArea[offset] | configArea[offset + 1] << 8;
 }
 
 TEST(ConfigVariables, IntegerSlotsAndDefaults) {
-  resetConfigArea();
   struct SlotCase {
     const char* name;
     int slot;
@@ -590,7 +582,6 @@ std::string slotText(int number) {
 }
 
 TEST(ConfigVariables, StringSlotsAndDefaults) {
-  resetConfigArea();
   struct StringCase {
     const char* name;
     int number, offset, capacity;
@@ -627,69 +618,58 @@ TEST(ConfigVariables, StringSlotsAndDefaults) {
   for (int c : {0, 0x20, 0x2F, 0x3A, 0x40, 0x5B, 0x5E, 0x60, 0x7B, 0xE9, 0xFF}) EXPECT_FALSE(inSet(c)) << c;
 }
 
-TEST(ConfigVariables, HeaderTemplateAndReset) {
-  resetConfigArea();
+TEST(ConfigVariables, HeaderTemplate) {
   const uint8_t start[] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', 0xB1, 0x30, 5};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(configArea[i], start[i]) << i;
   for (int i = 10; i < 26; ++i) EXPECT_EQ(configArea[i], 0xFF) << "entry points " << i;
   for (int i = 26; i < 50; ++i) EXPECT_EQ(configArea[i], 0) << "section table " << i;
   for (int i = 50; i < 58; ++i) EXPECT_EQ(configArea[i], 0xFF) << "KeyAssignments, PromptKeys " << i;
   for (int i = 58; i < 331; ++i) EXPECT_EQ(configArea[i], 0) << i;
-  ConfigArea defaults = configArea;
-  configArea[3613] = 7;
-  configArea[100] = 'x';
-  resetConfigArea();
-  EXPECT_EQ(configArea, defaults);
 }
 
-void tokenAt(int& file, int& line, int& column) { file = 0, line = 4, column = 9; }
+class ConfigSection : public RunTest {
+ protected:
+  ConfigSection() {
+    diag().tokenPosition = [](int& file, int& line, int& column) { file = 0, line = 4, column = 9; };
+  }
+  void setToken(const std::string& text) {
+    text.copy(tok().text, text.size());
+    tok().text[text.size()] = 0;
+    tok().length = int32_t(text.size());
+  }
+};
 
-TEST(ConfigVariables, StringNumberOfAVariableWithoutStringSlotIsFatal) {
-  Diag saved = diag;
-  resetCounters(diag);
-  diag.bannerShown = true;
-  diag.tokenPosition = tokenAt;
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(configStringNumber(variable("SwapPath")), RunStopped);
-  EXPECT_THROW(configStringNumber(variable("TabWidth")), RunStopped);
-  std::string output = testing::internal::GetCapturedStdout();
-  diag = saved;
-  resetCounters(diag);
+// A run's copy starts with the defaults, whatever the run before did to its own.
+TEST_F(ConfigSection, EveryRunStartsWithTheDefaults) {
+  EXPECT_EQ(out().configArea, configArea);
+  out().configArea[3613] = 7;
+  out().configArea[100] = 'x';
+  reset();
+  EXPECT_EQ(out().configArea, configArea);
+}
+
+TEST_F(ConfigSection, StringNumberOfAVariableWithoutStringSlotIsFatal) {
+  EXPECT_THROW(configStringNumber(p(), variable("SwapPath")), RunStopped);
+  EXPECT_THROW(configStringNumber(p(), variable("TabWidth")), RunStopped);
   EXPECT_EQ(
-      output,
+      output(),
       "Error   2347  (4,9)      Invalid config string\nError   2347  (4,9)      Invalid config string\n");
 }
 
-void setToken(const std::string& text) {
-  text.copy(tok.text, text.size());
-  tok.text[text.size()] = 0;
-  tok.length = int32_t(text.size());
-}
-
-TEST(ConfigVariables, FindConfigVariableReportsUnknownAndUnusedNames) {
-  Diag saved = diag;
-  resetCounters(diag);
-  diag.bannerShown = true;
-  diag.tokenPosition = tokenAt;
-  buildBuiltinIndex();
-  internalSource = false;
-  testing::internal::CaptureStdout();
+TEST_F(ConfigSection, FindConfigVariableReportsUnknownAndUnusedNames) {
+  src().internalSource = false;
   setToken("tabwidth");
-  const ConfigVariable* tabWidth = findConfigVariable();
+  const ConfigVariable* tabWidth = findConfigVariable(p());
   setToken("AnsiColor");
-  const ConfigVariable* ansiColor = findConfigVariable();
+  const ConfigVariable* ansiColor = findConfigVariable(p());
   setToken("LeftHandedMouse");
-  const ConfigVariable* leftHanded = findConfigVariable();
+  const ConfigVariable* leftHanded = findConfigVariable(p());
   setToken("PathToExe");
-  EXPECT_THROW(findConfigVariable(), RunStopped);
-  std::string output = testing::internal::GetCapturedStdout();
-  internalSource = true;
-  diag = saved;
-  resetCounters(diag);
+  EXPECT_THROW(findConfigVariable(p()), RunStopped);
   EXPECT_EQ(tabWidth, variable("TabWidth"));
   EXPECT_EQ(ansiColor, variable("AnsiColor"));
   EXPECT_EQ(leftHanded, variable("LeftHandedMouse"));
-  EXPECT_EQ(output,
+  EXPECT_EQ(output(),
             "Warning 1108  (4,9)      'AnsiColor' not used in the Win32 version. \nWarning 1108  (4,9)      "
             "'LeftHandedMouse' not used in the Win32 version. Instead, "
             "use the Windows Control Panel to set this option\nError   2336  (4,9)      configuration "

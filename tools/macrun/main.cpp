@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
   if (f.configImage) {
     m.region[REGION_CONFIG].assign(data.begin(), data.begin() + long(CONFIG_IMAGE_SIZE));
   } else {
-    resetConfigArea();
-    m.region[REGION_CONFIG].assign(configArea.begin(), configArea.end());
+    const ConfigArea& defaults = defaultConfigArea();
+    m.region[REGION_CONFIG].assign(defaults.begin(), defaults.end());
   }
 
   int32_t entry = NO_ADDRESS;
