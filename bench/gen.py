@@ -8,7 +8,8 @@ that luac5.4 compiles "the same program".
 Shapes (each NAME.s with NAME.lua beside it):
 
   large     many small procedures (about 133 KB, 440 procedures), a typical big macro file
-  oneproc   one procedure of 20 statements (about 1.5 KB), a macro compiled from the editor
+  oneproc   one procedure of 20 statements (about 4 KB), a macro compiled from the editor
+  empty     an empty procedure: what start-up and writing cost
   longexpr  a few procedures made of very long and deeply nested expressions
   keys      a big key section: top-level key assignments and several key definition sets
   menus     a big menu section: many menus with many entries, and a menu bar
@@ -378,6 +379,10 @@ def oneProcSource(seed):
     return prog.text("One procedure, as a macro compiled from the editor.")
 
 
+def emptySource(seed):
+    return ("// An empty procedure.\nproc Main()\nend\n", "-- An empty function.\nfunction Main()\nend\n")
+
+
 def longExprSource(seed):
     """Long flat sums, deeply nested parentheses and long concatenations."""
     rng = random.Random(seed)
@@ -533,7 +538,7 @@ def main():
     args = ap.parse_args()
     os.makedirs(os.path.join(args.outdir, "many"), exist_ok=True)
     os.makedirs(os.path.join(args.outdir, "many-lua"), exist_ok=True)
-    shapes = {"large": largeSource, "oneproc": oneProcSource, "longexpr": longExprSource,
+    shapes = {"large": largeSource, "oneproc": oneProcSource, "empty": emptySource, "longexpr": longExprSource,
               "keys": keysSource, "menus": menusSource}
     for name, make in shapes.items():
         z, l = make(args.seed)
