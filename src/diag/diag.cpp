@@ -343,6 +343,7 @@ void report(Diag& d, int code, int file, int line, int column, std::string_view 
   printText(d, position);
   printPlainLine(d, text);
   d.progressLineOpen = false;
+  if (d.onReport) d.onReport(Report{category, number, file, line, column, std::string(text)});
 
   if (d.messageCount >= 256) {
     printPlainLine(d, "Too many warnings/errors");

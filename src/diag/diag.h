@@ -184,6 +184,16 @@ struct Console {
   virtual bool isTerminal() const { return false; }
 };
 
+// One diagnostic as the reporter printed it, for callers that want them as data.
+struct Report {
+  int category;  // 0 note, 1 warning, 2 error (a fatal one too)
+  int number;    // as printed: the code, 1000 + code for warnings, 2000 + code for errors
+  int file;      // source file number (the file header's), line and column
+  int line;
+  int column;
+  std::string text;
+};
+
 // Thrown by a fatal report to end the run; the run's entry point catches it and runs the
 // exit routine. It carries nothing: the report has been made.
 struct RunStopped {};
@@ -207,6 +217,8 @@ struct Diag {
   std::function<void(int& file, int& line, int& column)> tokenPosition;
   std::function<std::string(int fileNumber)> fileName;
   std::function<std::string()> bannerText;
+  // Called with every diagnostic that is printed (optional).
+  std::function<void(const Report&)> onReport;
 };
 
 // Ends the run from anywhere below its entry point (see RunStopped). While the exit
