@@ -141,6 +141,14 @@ void emitCode(CodeBuffer& cb, int code) {
   emitByte(cb, code % 256);
 }
 
+void patchLastOp(CodeBuffer& cb, int code) {
+  if (cb.lastOpPos < 0) {
+    reportInternal(cb.diag, DIAG_FIXUP_ERROR);
+    return;
+  }
+  cb.codeBytes[cb.lastOpPos] = uint8_t(code);
+}
+
 int lastOp(CodeBuffer& cb) {
   if (cb.lastOpPos < 0) return -1;
   return cb.codeBytes[cb.lastOpPos];
@@ -186,12 +194,6 @@ void emitStringLiteral(CodeBuffer& cb, std::string_view text) {
   if (cb.compileContext >= CTX_PROC) emitOp(cb, OP_LDLITSTR);
   emitWord(cb, int32_t(text.size()));
   emitBytes(cb, reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
-}
-
-void reemitConstant(CodeBuffer& cb, int32_t codeStart, bool isString, std::string_view text, int32_t value) {
-  truncateCode(cb, codeStart);
-  if (isString) emitStringLiteral(cb, text);
-  else emitIntLiteral(cb, value);
 }
 
 // ---- Peephole rules -------------------------------------------------------------------

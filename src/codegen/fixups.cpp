@@ -181,6 +181,11 @@ void resolveChain(FixupTable& table, int32_t id, int32_t pos) {
     if (f.active && f.dest == id) f.dest = pos;
 }
 
+void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id) {
+  resolveChain(table, id, cb.codePos);
+  cb.lastOpPos = -1;
+}
+
 bool chainHasEntries(CodeBuffer& cb, int32_t pos) {
   for (const Fixup& f : cb.unitFixups.entries)
     if (f.active && f.dest == pos) return true;
@@ -277,4 +282,28 @@ void resolveProgram(CodeBuffer& cb) {
 
 void addLineRecord(CodeBuffer& cb, int32_t file, int32_t line, int32_t offset) {
   if (cb.lineRecording) cb.lines.push_back({file, line, offset});
+}
+
+// ---- Units ----------------------------------------------------------------------------
+
+void beginUnitCode(CodeBuffer& cb, int32_t paramBytes) {
+  cb.unitStart = cb.codePos;
+  cb.unitSize = 0;
+  cb.lastOpPos = -1;
+  resetUnitTable(cb);
+  if (paramBytes != 0) emitInstruction(cb, OP_PARAMS, paramBytes);
+  cb.framePos = cb.codePos;
+  emitInstruction(cb, OP_FRAME, 0);
+}
+
+void emitUnitReturn(CodeBuffer& cb) {
+  if (lastOp(cb) == OP_RET) resolveChain(cb.unitFixups, cb.codePos, cb.codePos - 1);
+  else emitOp(cb, OP_RET);
+}
+
+void finishUnit(CodeBuffer& cb, int32_t frameSize) {
+  resolveUnit(cb);
+  if (frameSize == 0) removeCode(cb, cb.framePos, 3);
+  else patchWord(cb, cb.framePos + 1, frameSize);
+  cb.unitSize = cb.codePos - cb.unitStart;
 }

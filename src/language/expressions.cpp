@@ -158,12 +158,7 @@ void compileNumericBinary(Parser& p, Operand& left, int opToken) {
     int32_t result = 0;
     if (opToken == TK_EQUAL) reportInternal(p.diag, DIAG_INVALID_CONSTANT_OPERATOR);
     else result = fold(p, opToken, left.value, right.value, rightPos);
-    truncateCode(p.code, left.codeStart);
-    emitIntLiteral(p.code, result);
-    left.type = row.truth ? T_BOOL : T_INT;
-    left.value = result;
-    left.needsTruth = 0;
-    left.length = 4;
+    setConstant(p, left, row.truth ? T_BOOL : T_INT, result);
     return;
   }
   left.needsTruth = row.truth ? 1 : 0;
@@ -194,9 +189,7 @@ void compileNumericBinary(Parser& p, Operand& left, int opToken) {
     case KW_AND:
     case KW_OR:
       left.type = ((leftType & T_BASE_MASK) == T_INT || (right.type & T_BASE_MASK) == T_INT) ? T_INT : T_BOOL;
-      resolveChain(jumpTable(p.code), join, p.code.codePos);
-      // The join is reachable by a jump: no peephole rule may look across it.
-      p.code.lastOpPos = -1;
+      placeChain(p.code, jumpTable(p.code), join);
       break;
     case TK_EQUAL: reportAtPos(p, DIAG_INVALID_OPERATION, opPos); break;
     default: emitOp(p.code, row.intOp); break;
@@ -221,11 +214,7 @@ void compileConcatenation(Parser& p, Operand& left) {
     if (!isStringType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
     if (left.isConst && right.isConst) {
       if (allocated) releaseTemp(p);
-      std::string joined = constantText(left) + constantText(right);
-      truncateCode(p.code, left.codeStart);
-      emitStringLiteral(p.code, joined);
-      left.text = joined;
-      left.length = int32_t(joined.size());
+      setConstantText(p, left, constantText(left) + constantText(right));
       left.value = 0;
     } else {
       emitAppendString(p.code, right.type);
@@ -246,10 +235,8 @@ void compileStringComparison(Parser& p, Operand& left, int opToken) {
   compileFactor(p, right);
   if (!isStringType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
   if (left.isConst && right.isConst) {
-    int32_t truth = truthOfComparison(opToken, compareTexts(constantText(left), constantText(right)));
-    truncateCode(p.code, left.codeStart);
-    emitIntLiteral(p.code, truth);
-    left.value = truth;
+    setConstant(p, left, T_BOOL,
+                truthOfComparison(opToken, compareTexts(constantText(left), constantText(right))));
   } else if (isCharType(left.type) && isCharType(right.type)) {
     emitOp(p.code, row.intOp);
   } else {
@@ -326,10 +313,7 @@ void compileUnary(Parser& p, Operand& op) {
         break;
       default: op.type = T_INT; break;
     }
-    truncateCode(p.code, op.codeStart);
-    emitIntLiteral(p.code, v);
-    op.value = v;
-    op.needsTruth = 0;
+    setConstant(p, op, op.type, v);
     return;
   }
   toTruth(p, op);
@@ -560,6 +544,27 @@ int32_t readStringLength(Parser& p) {
   return n;
 }
 
+void setConstant(Parser& p, Operand& op, int32_t type, int32_t value) {
+  truncateCode(p.code, op.codeStart);
+  op.type = type;
+  op.isConst = 1;
+  op.needsTruth = 0;
+  op.value = value;
+  op.length = isCharType(type) ? 1 : 4;
+  op.text.clear();
+  emitIntLiteral(p.code, value);
+}
+
+void setConstantText(Parser& p, Operand& op, const std::string& text) {
+  truncateCode(p.code, op.codeStart);
+  op.type = T_STR;
+  op.isConst = 1;
+  op.needsTruth = 0;
+  op.text = text;
+  op.length = int32_t(text.size());
+  emitStringLiteral(p.code, text);
+}
+
 void toTruth(Parser& p, Operand& op) {
   if (op.needsTruth && (op.type & T_BASE_MASK) == T_INT) {
     emitOp(p.code, OP_TOBOOL);
@@ -573,11 +578,10 @@ void charToString(Parser& p, Operand& op, bool emit) {
   op.type = T_STR;
   op.length = 1;
   if (op.isConst) {
-    op.text = std::string(1, char(op.value));
-    if (emit) {
-      truncateCode(p.code, op.codeStart);
-      emitStringLiteral(p.code, op.text);
-    }
+    int32_t value = op.value;
+    if (emit) setConstantText(p, op, std::string(1, char(op.value)));
+    else op.text = std::string(1, char(op.value));
+    op.value = value;
   } else if (emit) {
     emitPush(p.code);
     allocTemp(p, 1);
@@ -589,12 +593,13 @@ void charToString(Parser& p, Operand& op, bool emit) {
 void stringToChar(Parser& p, Operand& op, bool emit) {
   if (!isStrType(op.type)) return;
   if (op.isConst) {
-    op.value = op.text.empty() ? 0 : (unsigned char)op.text[0];
-    op.text.clear();
-    op.length = 1;
+    int32_t value = op.text.empty() ? 0 : (unsigned char)op.text[0];
     if (emit) {
-      truncateCode(p.code, op.codeStart);
-      emitIntLiteral(p.code, op.value);
+      setConstant(p, op, T_CHAR, value);
+    } else {
+      op.value = value;
+      op.text.clear();
+      op.length = 1;
     }
   } else if (emit) {
     emitOp(p.code, OP_INC);

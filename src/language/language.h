@@ -22,7 +22,6 @@ struct ConfigVariable;
 
 // State of the unit being compiled (procedure, key assignment, menu, command map).
 struct UnitState {
-  int32_t paramBytes = 0;
   int32_t localBytes = 0;  // frame bytes of locals, limited to LOCAL_BYTES_MAX
   Symbol* currentProc = nullptr;
   int32_t resultType = T_NONE;  // of the procedure most recently begun
@@ -162,6 +161,12 @@ struct Operand {
 
 inline bool isCharType(int32_t type) { return (type & T_BASE_MASK) == T_CHAR; }
 inline bool isStrType(int32_t type) { return (type & T_BASE_MASK) == T_STR; }
+
+// Constant folding: the operand's code is cut back to where it began and the constant is
+// loaded in its place; the descriptor becomes that constant (an integer, truth value or
+// character; or a string).
+void setConstant(Parser& p, Operand& op, int32_t type, int32_t value);
+void setConstantText(Parser& p, Operand& op, const std::string& text);
 
 int32_t compileExpression(Parser& p, Operand& op);
 int32_t compileNumeric(Parser& p, Operand& op);

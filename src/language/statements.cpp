@@ -23,7 +23,7 @@ void restoreLoop(Parser& p, const LoopContext& c) {
   p.code.unitFixups.continuePos = c.continueTarget;
 }
 
-void placeHere(Parser& p, int32_t chain) { resolveChain(p.code.unitFixups, chain, p.code.codePos); }
+void placeHere(Parser& p, int32_t chain) { placeChain(p.code, p.code.unitFixups, chain); }
 
 bool textIs(Parser& p, const char* word) {
   return compareNames(std::string_view(p.tok.text, size_t(p.tok.length)), word) == 0;
@@ -523,7 +523,6 @@ int32_t compileIif(Parser& p) {
   expectRParen(p);
   if (typeClass(a.type) != typeClass(b.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, bPos);
   p.code.valueContext = savedValue;
-  p.code.lastOpPos = -1;
   return a.type;
 }
 
@@ -565,7 +564,6 @@ void compileIn(Parser& p, Operand& left) {
         emitOp(p.code, comparison);
       }
       emitOp(p.code, OP_NOT);
-      p.code.lastOpPos = -1;
       placeHere(p, notChain);
     } else {
       emitCaseCompare(p, left, v, true, false);
@@ -576,7 +574,6 @@ void compileIn(Parser& p, Operand& left) {
     emitPush(p.code);
   }
   if (found != -1) placeHere(p, found);
-  p.code.lastOpPos = -1;
   p.temps.tempTop = topBefore;
 }
 
@@ -652,7 +649,7 @@ void defineLabel(Parser& p, const std::string& name, int file, int line, int col
     reportAt(p.diag, DIAG_DUPLICATE_LABEL, file, line, column, {name});
     return;
   }
-  resolveChain(p.code.unitFixups, s->address, p.code.codePos);
+  placeChain(p.code, p.code.unitFixups, s->address);
   s->address = p.code.codePos;
   s->flags |= SF_SET;
 }
