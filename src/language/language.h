@@ -218,14 +218,29 @@ struct SourcePos {
 SourcePos tokenPos(Parser& p);
 void reportAtPos(Parser& p, DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args = {});
 
+// One value of a "when" or "in" list: its code, and where it starts for the type check.
+struct ListValue {
+  Operand op;
+  SourcePos pos;
+};
+void compileListValue(Parser& p, ListValue& v);
+// Compares the selector (on the stack) with a list value (in the accumulator): EQ or SEQ
+// when `equal`, else LT or SLT for selector < value, or value < selector after the SWAP that
+// `swapFirst` asks for. Mixed character and string operands are brought to one form first.
+void emitCaseCompare(Parser& p, const Operand& selector, ListValue& value, bool equal, bool swapFirst);
+// iif -> "iif" "(" condition "," expr "," expr ")"; returns the result's type.
+int32_t compileIif(Parser& p);
+// x in list: 1 when x matches a value or lies in a range, else 0; `left` is compiled.
+void compileIn(Parser& p, Operand& left);
+// Loads and stores of a hidden integer in the frame.
+void storeSlot(Parser& p, int32_t offset);
+void loadSlot(Parser& p, int32_t offset);
+
 // ---- Statements ------------------------------------------------------------------
 
 int compileStatements(Parser& p);
 bool isStatementEnd(Parser& p);
 void compileCondition(Parser& p);
-int32_t compileIif(Parser& p);
-void compileIn(Parser& p, Operand& left);
-void compileCaseCompare(Parser& p, const Operand& selector, Operand& value, bool equal, bool swapFirst);
 // A debugger line record for the current token's line at the current code offset.
 void recordLine(Parser& p);
 void defineLabel(Parser& p, const std::string& name, int file, int line, int column);
