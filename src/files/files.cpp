@@ -15,9 +15,13 @@ void takeSlot(Files& f, int slot, const std::string& name, char mode) {
   FileSlot& s = f.slots[slot];
   s = FileSlot();
   std::string system = systemName(f, name);
-  auto memory = mode == 'r' ? f.memoryFiles.find(system) : f.memoryFiles.end();
-  if (memory != f.memoryFiles.end()) s.memory = &memory->second;
-  else s.handle = platform::openFile(system, mode);
+  // Read from memory when the text is there; written to memory, never to the disk, when
+  // outputs are kept in memory ('u' only opens a file kept there).
+  bool inMemory = mode == 'r' ? f.memoryFiles.count(system) != 0 : f.outputsInMemory;
+  if (inMemory && mode == 'w') f.memoryFiles[system].clear();
+  auto memory = f.memoryFiles.find(system);
+  if (inMemory && memory != f.memoryFiles.end()) s.memory = &memory->second;
+  else if (!inMemory) s.handle = platform::openFile(system, mode);
   if (s.handle < 0 && !s.memory) return;
   s.name = name;
   s.inUse = true;
@@ -88,6 +92,8 @@ int closeFile(Files& f, int slot) {
   s.inUse = false;
   if (s.memory) {
     s.memory = nullptr;
+    if (s.deleteOnClose) f.memoryFiles.erase(systemName(f, s.name));
+    s.deleteOnClose = false;
     return result;
   }
   if (!platform::closeFile(s.handle)) {
@@ -112,6 +118,13 @@ int writeFile(Files& f, int slot, const void* data, long count) {
     return 0;
   }
   FileSlot& s = f.slots[slot];
+  if (s.memory) {
+    size_t end = s.memoryPosition + size_t(count);
+    if (s.memory->size() < end) s.memory->resize(end);
+    std::copy_n(static_cast<const char*>(data), count, s.memory->begin() + long(s.memoryPosition));
+    s.memoryPosition = end;
+    return 1;
+  }
   long written = platform::writeFile(s.handle, data, count);
   if (written < 0) {
     reportInFile(*f.diag, DIAG_WRITE_ERROR, {s.name});

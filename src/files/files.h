@@ -19,7 +19,7 @@ struct FileSlot {
   bool inUse = false;
   int handle = -1;
   bool deleteOnClose = false;
-  const std::string* memory = nullptr;  // a file read from memory: its text
+  std::string* memory = nullptr;  // a file kept in memory: its text
   size_t memoryPosition = 0;
 };
 
@@ -33,6 +33,11 @@ struct Files {
   // Files that are read from memory instead of the disk, by absolute name (an editor's
   // unsaved buffer): opening one for reading reads this text.
   std::map<std::string, std::string> memoryFiles;
+  // Outputs are kept in memoryFiles instead of going to the disk (a caller that wants the
+  // written bytes as data): a file opened for writing is the entry of its absolute name, and
+  // deleting it on close removes the entry. Deleting or renaming a file by name still acts
+  // on the disk.
+  bool outputsInMemory = false;
 
   Files() = default;
   Files(const Files&) = delete;

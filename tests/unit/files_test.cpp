@@ -131,4 +131,35 @@ TEST_F(FileLayer, MemoryFilesAreReadInsteadOfTheDisk) {
   EXPECT_EQ(fs::file_size(dir / "beta.s"), 4u);
 }
 
+// Outputs kept in memory: written, overwritten after a seek and extended there; a file
+// deleted on close leaves no entry; the disk is never written, and 'u' opens only a file
+// that memory holds.
+TEST_F(FileLayer, OutputsInMemoryNeverReachTheDisk) {
+  files().outputsInMemory = true;
+  std::string kept = (dir / "kept.mac").string(), dropped = (dir / "dropped.mac").string();
+  int slot = createFile(files(), "kept.mac", 'w');
+  ASSERT_GT(slot, 0);
+  EXPECT_EQ(writeFile(files(), slot, "abcdef", 6), 1);
+  EXPECT_EQ(seekFile(files(), slot, 4, 0), 4);
+  EXPECT_EQ(writeFile(files(), slot, "XYZ", 3), 1);
+  EXPECT_EQ(closeFile(files(), slot), 1);
+  EXPECT_EQ(files().memoryFiles[kept], "abcdXYZ");
+
+  slot = createFile(files(), "dropped.mac", 'w');
+  ASSERT_GT(slot, 0);
+  setDeleteOnClose(files(), slot, true);
+  EXPECT_EQ(writeFile(files(), slot, "gone", 4), 1);
+  EXPECT_EQ(closeFile(files(), slot), 1);
+  EXPECT_EQ(files().memoryFiles.count(dropped), 0u);
+
+  slot = openFile(files(), "kept.mac", 'u');
+  ASSERT_GT(slot, 0);
+  EXPECT_EQ(writeFile(files(), slot, "A", 1), 1);
+  closeFile(files(), slot);
+  EXPECT_EQ(files().memoryFiles[kept], "AbcdXYZ");
+  EXPECT_THROW(openFile(files(), "beta.s", 'u'), RunStopped);  // on the disk only
+  EXPECT_FALSE(fs::exists(dir / "kept.mac"));
+  EXPECT_FALSE(fs::exists(dir / "dropped.mac"));
+}
+
 }  // namespace
