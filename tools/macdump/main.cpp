@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "codegen/codegen.h"
+#include "run.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -67,15 +68,20 @@ static_assert(std::size(ENTRY_NAMES) == 4 && std::size(SECTION_NAMES) == SECTION
 std::string fileName;
 std::vector<uint8_t> data;
 
+// Ends the program with its exit status: thrown up to runMacdump.
+struct Exit {
+  int status;
+};
+
 [[noreturn]] void fail(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "macdump: %s: %s\n", fileName.c_str(), message.c_str());
-  std::exit(2);
+  throw Exit{2};
 }
 
 [[noreturn]] void usage() {
   std::fprintf(stderr, "usage: macdump FILE.mac [--hex START END]\n");
-  std::exit(2);
+  throw Exit{2};
 }
 
 std::string format(const char* fmt, long long a = 0, long long b = 0) {
@@ -313,20 +319,27 @@ void dumpHex(size_t from, size_t to) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 5 && std::string(argv[2]) == "--hex")) usage();
-  fileName = argv[1];
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) fail("cannot open the file");
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) fail("cannot read the file");
+int runMacdump(const std::vector<std::string>& args, const std::vector<uint8_t>* contents) try {
+  size_t argc = args.size();
+  if (argc != 2 && !(argc == 5 && args[2] == "--hex")) usage();
+  fileName = args[1];
+  if (contents) {
+    data = *contents;
+  } else {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) fail("cannot open the file");
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) fail("cannot read the file");
+  }
 
   if (argc == 5) {
     size_t from, to;
-    if (!parseNumberArgument(argv[3], from) || !parseNumberArgument(argv[4], to)) usage();
+    if (!parseNumberArgument(args[3].c_str(), from) || !parseNumberArgument(args[4].c_str(), to)) usage();
     dumpHex(from, to);
   } else {
     dumpFile();
   }
   return 0;
+} catch (const Exit& e) {
+  return e.status;
 }

@@ -39,7 +39,7 @@ std::string hex(int64_t value) {
   std::fflush(stdout);
   std::fprintf(stderr, "macrun: %s: at 0x%04X: %s\n", m.fileName.c_str(), unsigned(m.current),
                message.c_str());
-  std::exit(status);
+  throw ExitStatus{status};
 }
 
 // ---- Frames and code addresses ---------------------------------------------------------

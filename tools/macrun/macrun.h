@@ -74,7 +74,17 @@ struct Machine {
 constexpr int EXIT_RUN_STOPPED = 1;  // a fault at run time, or something macrun does not do
 constexpr int EXIT_REFUSED = 2;      // bad command line, unreadable file, code that is not code
 
-// Print "macrun: FILE: at 0xOFFS: message" on standard error and exit.
+// Ends the program with its exit status: thrown up to runMacrun, which returns it.
+struct ExitStatus {
+  int status;
+};
+
+// The program, for main and for a caller in the same process (the fuzz harness): runs the
+// command line `args` (the program's name first) and returns the exit status. The file the
+// command line names is read from `contents` when that is given.
+int runMacrun(const std::vector<std::string>& args, const std::vector<uint8_t>* contents = nullptr);
+
+// Print "macrun: FILE: at 0xOFFS: message" on standard error and end the program.
 [[noreturn]] void stopRun(const Machine& m, const std::string& message);     // EXIT_RUN_STOPPED
 [[noreturn]] void refuseCode(const Machine& m, const std::string& message);  // EXIT_REFUSED
 

@@ -44,12 +44,12 @@ std::vector<uint8_t> data;
 [[noreturn]] void refuse(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "macrun: %s: %s\n", fileName.c_str(), message.c_str());
-  std::exit(EXIT_REFUSED);
+  throw ExitStatus{EXIT_REFUSED};
 }
 
 [[noreturn]] void usage(const char* problem) {
   std::fprintf(stderr, "macrun: %s\nusage: macrun FILE.mac [--proc NAME] [--steps N]\n", problem);
-  std::exit(EXIT_REFUSED);
+  throw ExitStatus{EXIT_REFUSED};
 }
 
 void need(size_t pos, size_t n, const char* what) {
@@ -153,15 +153,16 @@ bool parseCount(const char* text, uint64_t& value) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int runMacrun(const std::vector<std::string>& args, const std::vector<uint8_t>* contents) try {
   std::string procName;
   uint64_t steps = DEFAULT_STEP_LIMIT;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+  fileName.clear();
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--proc" || arg == "--steps") {
-      if (i + 1 >= argc) usage((arg + " needs a value").c_str());
-      if (arg == "--proc") procName = argv[++i];
-      else if (!parseCount(argv[++i], steps)) usage("--steps needs a positive number");
+      if (i + 1 >= args.size()) usage((arg + " needs a value").c_str());
+      if (arg == "--proc") procName = args[++i];
+      else if (!parseCount(args[++i].c_str(), steps)) usage("--steps needs a positive number");
     } else if (!arg.empty() && arg[0] == '-') {
       usage(("unknown option " + arg).c_str());
     } else if (fileName.empty()) {
@@ -172,10 +173,14 @@ int main(int argc, char** argv) {
   }
   if (fileName.empty()) usage("no file given");
 
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) refuse("cannot open the file");
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) refuse("cannot read the file");
+  if (contents) {
+    data = *contents;
+  } else {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) refuse("cannot open the file");
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) refuse("cannot read the file");
+  }
   LoadedFile f = loadFile();
 
   Machine m;
@@ -215,4 +220,6 @@ int main(int argc, char** argv) {
   runMachine(m, entry);
   std::fflush(stdout);
   return 0;
+} catch (const ExitStatus& e) {
+  return e.status;
 }
