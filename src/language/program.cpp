@@ -1,5 +1,7 @@
 // Program structure: the top-level loop, procedures with their parameters and frames,
 // forward, public and protected declarations, external library blocks and dollar lines.
+#include <memory>
+
 #include "codegen/codegen.h"
 #include "language/language.h"
 #include "output/output.h"
@@ -291,16 +293,17 @@ Symbol* compileProcHeading(Parser& p, int32_t resultType) {
   if (body) proc->debugProc = nextDebugProc(p.out);
   p.syms.currentDebugProc = body ? nextDebugProc(p.out) : 0;
 
-  ArgumentList* oldList = proc->arguments;
+  // The list of an earlier declaration, kept for the comparison; released however the
+  // heading ends, a fatal report in the new list included.
+  std::unique_ptr<ArgumentList> oldList(proc->arguments);
   proc->arguments = nullptr;
   int32_t paramBytes = parseParameterList(p, proc);
   beginUnit(p, paramBytes);
   p.unit.resultType = resultType;
   if (existed) {
-    if (p.unit.externalMode || !sameParameterLists(oldList, proc->arguments))
+    if (p.unit.externalMode || !sameParameterLists(oldList.get(), proc->arguments))
       reportAtPos(p, DIAG_REDECLARATION, namePos, {name});
   }
-  delete oldList;
 
   if (body) {
     p.code.compileContext = CTX_PROC;
