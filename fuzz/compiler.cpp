@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   FuzzCommandLine line = fuzzCommandLine(data[0]);
   SilentConsole console;
-  auto c = std::make_unique<Compilation>(console, FUZZ_DIRECTORY);
+  auto c = std::make_unique<Compilation>(console, fuzzDirectory());
   c->files.outputsInMemory = true;
   c->files.memoryFiles[line.sourcePath].assign(reinterpret_cast<const char*>(data) + 1, size - 1);
   runCommandLine(*c, line.args);

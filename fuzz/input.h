@@ -4,13 +4,25 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
-// The directory the source lives in. It does not exist, so a run finds nothing there: it
-// reads no file but the source (from memory) and what the source includes by full name.
-constexpr const char* FUZZ_DIRECTORY = "/kv32-fuzz-input";
+// The directory the source lives in: an empty one under the temporary directory, made on
+// first use. Nothing is written there (outputs are kept in memory), so a run reads no file
+// but the source (from memory) and what the source includes by full name; and the name
+// lookups every run makes there stay cheap.
+inline const std::string& fuzzDirectory() {
+  static const std::string directory = [] {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "kv32-fuzz-input";
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    return path.string();
+  }();
+  return directory;
+}
 
 // Bits 0-1 of the first byte.
 struct FuzzSourceKind {
@@ -41,7 +53,7 @@ inline FuzzCommandLine fuzzCommandLine(uint8_t first) {
   for (size_t bit = 0; bit < std::size(FUZZ_OPTION_BITS); ++bit)
     if (first & (4u << bit)) line.args.push_back(FUZZ_OPTION_BITS[bit]);
   line.cExport = (first & 0x10) != 0;
-  line.sourcePath = std::string(FUZZ_DIRECTORY) + "/fuzz" + kind.extension;
+  line.sourcePath = fuzzDirectory() + "/fuzz" + kind.extension;
   line.args.push_back(line.sourcePath);
   return line;
 }

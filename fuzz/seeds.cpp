@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
       FuzzCommandLine line = fuzzCommandLine(first);
       SilentConsole console;
-      auto c = std::make_unique<Compilation>(console, FUZZ_DIRECTORY);
+      auto c = std::make_unique<Compilation>(console, fuzzDirectory());
       c->files.outputsInMemory = true;
       c->files.memoryFiles[line.sourcePath] = text;
       runCommandLine(*c, line.args);
