@@ -1,5 +1,6 @@
 // The main of a fuzz harness in a normal build: runs the harness once on each file given,
-// and on every file of each directory given (in name order), printing each name first. The
+// and on every file of each directory given (in name order, leaving out hidden files such
+// as .gitkeep), printing each name first. The
 // inputs kept under tests/fuzz/regressions replay this way in ctest, under the sanitizers
 // in a sanitizer build; a libFuzzer build of a harness takes the same arguments.
 #include <algorithm>
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     }
     std::vector<fs::path> files;
     for (const fs::directory_entry& e : fs::directory_iterator(arg))
-      if (e.is_regular_file()) files.push_back(e.path());
+      if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(e.path());
     std::sort(files.begin(), files.end());
     inputs.insert(inputs.end(), files.begin(), files.end());
   }
