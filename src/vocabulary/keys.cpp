@@ -149,7 +149,6 @@ constexpr const char* SHIFT_STATE_NAMES[] = {
     "CtrlAltShift",  // 7
 };
 constexpr int STATE_SHIFT = 1;
-constexpr int STATE_CTRL = 2;
 constexpr int STATE_CTRL_OR_ALT = 6;  // bits of the states that hold Ctrl or Alt
 
 // Each character with its shifted partner on the keyboard.
