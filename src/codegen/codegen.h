@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "symbols/types.h"
@@ -179,6 +180,11 @@ struct FixupTable {
   int32_t nextChain = FIRST_CHAIN + 1;  // last identifier handed out
   int32_t breakChain = 0;               // unit table: exit chain of the innermost loop
   int32_t continuePos = 0;              // unit table: where `continue` jumps to
+  // The entries by destination (chain identifier or position), so that resolving a chain or
+  // finding the jumps to a place does not search the table. Positions that were moved
+  // since are indexed again when they are next looked up.
+  std::unordered_map<int32_t, std::vector<uint32_t>> byDest;
+  bool positionsMoved = false;
 };
 
 struct LineRecord {

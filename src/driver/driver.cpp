@@ -240,8 +240,10 @@ void exitRoutine(Compilation& c) {
   const Options& run = c.run;
   if (!c.out.outputOpened && c.sourceOpened && !run.optBurnIn && !run.checkOnly && diag.worstCategory == 2 &&
       !run.outputPath.empty()) {
+    // A source named like its output is no stale output.
     bool missing = false;
-    if (!platform::deleteFile(systemName(c.files, run.outputPath), &missing) && !missing)
+    if (!isInput(c.files, run.outputPath) && !platform::deleteFile(systemName(c.files, run.outputPath), &missing) &&
+        !missing)
       reportInFile(diag, DIAG_ERASE_ERROR, {run.outputPath});
   }
   if (diag.progressLineOpen) printNewLine(diag);
