@@ -3,7 +3,16 @@ import os
 import lit.formats
 
 config.name = "kv32"
-config.test_format = lit.formats.ShTest(execute_external=True)
+# Each test's script runs under time-limit.sh, which ends every process the test started once
+# the limit is reached, so a test that hangs or starts processes without end fails on its own
+# instead of stopping the suite. The first command of the script hands the script to it.
+# Default limit in seconds: lit's --param time_limit=N; a test may ask for more with
+# "TIME-LIMIT: N". The slowest tests take a few seconds under the sanitizers.
+time_limit = int(lit_config.params.get("time_limit", "60"))
+limiter = os.path.join(config.kv32_test_src, "time-limit.sh")
+config.test_format = lit.formats.ShTest(
+    execute_external=True,
+    preamble_commands=['[ -n "$KV32_TIME_LIMITED" ] || exec bash "%s" %d "%%s" "$0"' % (limiter, time_limit)])
 config.suffixes = [".s", ".si", ".ui", ".test"]
 config.excludes = ["Inputs", "lit.cfg.py", "lit.site.cfg.py.in"]
 config.test_source_root = config.kv32_test_src
