@@ -260,6 +260,11 @@ void patchLastOp(CodeBuffer& cb, int code);
 // key assignments, menus and command maps) or, elsewhere, as plain length word and text.
 void emitIntLiteral(CodeBuffer& cb, int32_t v);
 void emitStringLiteral(CodeBuffer& cb, std::string_view text);
+// Lengthens the string literal of `text` that emitStringLiteral emitted at `start` by `more`
+// (anything after the literal is cut off first): the bytes of emitting the joined text
+// there, without writing the first part again. False, with nothing changed, when the code at
+// `start` is not that literal.
+bool appendStringLiteral(CodeBuffer& cb, int32_t start, std::string_view text, std::string_view more);
 
 // Peephole-aware emission.
 void emitPush(CodeBuffer& cb);                // LDZERO/LDONE + PUSH fuse into PUSHZERO/PUSHONE

@@ -266,7 +266,8 @@ void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id) {
 bool chainHasEntries(CodeBuffer& cb, int32_t pos) {
   if (const std::vector<uint32_t>* list = entriesTo(cb.unitFixups, pos))
     for (uint32_t i : *list)
-      if (i < cb.unitFixups.entries.size() && cb.unitFixups.entries[i].active && cb.unitFixups.entries[i].dest == pos)
+      if (i < cb.unitFixups.entries.size() && cb.unitFixups.entries[i].active &&
+          cb.unitFixups.entries[i].dest == pos)
         return true;
   return false;
 }

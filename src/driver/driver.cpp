@@ -242,8 +242,8 @@ void exitRoutine(Compilation& c) {
       !run.outputPath.empty()) {
     // A source named like its output is no stale output.
     bool missing = false;
-    if (!isInput(c.files, run.outputPath) && !platform::deleteFile(systemName(c.files, run.outputPath), &missing) &&
-        !missing)
+    if (!isInput(c.files, run.outputPath) &&
+        !platform::deleteFile(systemName(c.files, run.outputPath), &missing) && !missing)
       reportInFile(diag, DIAG_ERASE_ERROR, {run.outputPath});
   }
   if (diag.progressLineOpen) printNewLine(diag);
@@ -277,8 +277,10 @@ void runCommandLine(Compilation& c, const std::vector<std::string>& args) {
   }
 }
 
-int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console) {
+int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console,
+                platform::Cleanup* cleanup) {
   auto c = std::make_unique<Compilation>(console, workDir);
+  c->files.cleanup = cleanup;
   runCommandLine(*c, args);
   exitRoutine(*c);
   return c->diag.worstCategory;

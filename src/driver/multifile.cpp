@@ -39,7 +39,8 @@ std::string chainSetting(const std::vector<std::string>& chain) {
 }
 
 // Why a list file is not expanded, or null when it may be.
-const char* refusedList(const platform::FileInfo& info, const std::vector<std::string>& chain, std::string& id) {
+const char* refusedList(const platform::FileInfo& info, const std::vector<std::string>& chain,
+                        std::string& id) {
   id = std::to_string(info.device) + ":" + std::to_string(info.inode);
   if (!info.exists || !info.regular) return nullptr;  // opening it reports what it is
   if (std::find(chain.begin(), chain.end(), id) != chain.end() || chain.size() >= LIST_NESTING_MAX)

@@ -12,7 +12,8 @@ namespace {
 bool validSlot(int slot) { return slot >= 0 && slot < FILE_SLOTS; }
 
 bool inputAmong(const Files& f, const platform::FileInfo& info) {
-  return info.exists && std::find(f.inputs.begin(), f.inputs.end(), std::pair(info.device, info.inode)) != f.inputs.end();
+  return info.exists &&
+         std::find(f.inputs.begin(), f.inputs.end(), std::pair(info.device, info.inode)) != f.inputs.end();
 }
 
 // An output may take the name of nothing, or of a regular file that is neither read-only

@@ -162,7 +162,8 @@ int openFile(const std::string& name, char mode) {
   int fd = open(native.c_str(), flags, 0666);
   if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return -1;
   }
@@ -396,21 +397,22 @@ void Cleanup::undo() {
   moves_.clear();
 }
 
-void cleanUpOnStopSignals(Cleanup& cleanup) {
+std::shared_ptr<Cleanup> cleanUpOnStopSignals() {
+  auto cleanup = std::make_shared<Cleanup>();
   // The signals are blocked in every thread and taken by one that only waits for them, so
   // the cleanup runs as ordinary code and needs no state that a handler could reach.
   sigset_t stops;
   sigemptyset(&stops);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-  std::thread([&cleanup, stops] {
+  std::thread([cleanup, stops] {
     int signal = 0;
     while (sigwait(&stops, &signal) != 0) {
     }
-    cleanup.undo();
+    cleanup->undo();
     std::_Exit(128 + signal);
   }).detach();
+  return cleanup;
 }
-
 
 }  // namespace platform

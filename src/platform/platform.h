@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -95,9 +96,9 @@ class Cleanup {
   std::vector<std::pair<std::string, std::string>> moves_;
 };
 
-// From now on SIGINT, SIGTERM and SIGHUP end the process through `cleanup`: what it holds
-// is undone and the process exits with 128 + the signal. Child runs start with the
-// signals as they were.
-void cleanUpOnStopSignals(Cleanup& cleanup);
+// From now on SIGINT, SIGTERM and SIGHUP end the process through the returned cleanup: what
+// it holds is undone and the process exits with 128 + the signal. Child runs start with the
+// signals as they were. The cleanup lives as long as the process.
+std::shared_ptr<Cleanup> cleanUpOnStopSignals();
 
 }  // namespace platform
