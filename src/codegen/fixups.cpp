@@ -85,18 +85,20 @@ std::vector<uint32_t> takeEntriesTo(FixupTable& t, int32_t dest) {
   return taken;
 }
 
-// Shortened jumps so far, by their original origins, for the number before a position.
+// Shortened jumps so far, by their original origins in the unit (from `first` on), for the
+// number of them before a position.
 struct RemovedBytes {
-  std::vector<int32_t> tree;  // Fenwick tree over positions
-  explicit RemovedBytes(int32_t size) : tree(size_t(size) + 2, 0) {}
+  int32_t first;
+  std::vector<int32_t> tree;  // Fenwick tree over the unit's positions
+  RemovedBytes(int32_t first, int32_t end) : first(first), tree(size_t(std::max(end - first, 0)) + 2, 0) {}
   void add(int32_t pos) {
-    for (size_t i = size_t(pos) + 1; i < tree.size(); i += i & (~i + 1)) ++tree[i];
+    for (size_t i = size_t(pos - first) + 1; i < tree.size(); i += i & (~i + 1)) ++tree[i];
   }
   // Shortened origins below `pos`.
   int32_t before(int32_t pos) const {
+    if (pos <= first) return 0;
     int32_t n = 0;
-    size_t i = std::min(size_t(std::max(pos, 0)), tree.size() - 1);
-    for (; i > 0; i -= i & (~i + 1)) n += tree[i];
+    for (size_t i = std::min(size_t(pos - first), tree.size() - 1); i > 0; i -= i & (~i + 1)) n += tree[i];
     return n;
   }
 };
@@ -120,7 +122,7 @@ void checkEntries(CodeBuffer& cb, const FixupTable& table) {
 // moves the positions after its operand down by one: the moves are counted as they happen
 // and made at the end, all at once.
 void shortenJumps(CodeBuffer& cb) {
-  RemovedBytes removed(cb.codePos);
+  RemovedBytes removed(cb.unitStart, cb.codePos);
   auto now = [&](int32_t pos) { return isPosition(pos) ? pos - removed.before(pos) : pos; };
   bool any = false;
   for (size_t i = 0; i < cb.unitFixups.entries.size(); ++i) {
@@ -134,7 +136,7 @@ void shortenJumps(CodeBuffer& cb) {
       continue;
     }
     f.kind = shortKind;
-    if (f.origin >= 0 && f.origin <= cb.codePos) removed.add(f.origin);
+    if (f.origin >= cb.unitStart && f.origin <= cb.codePos) removed.add(f.origin);
     any = true;
   }
   if (!any) return;
