@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "codegen/codegen.h"
+#include "format/layout.h"
 #include "macrun.h"
 #include "vocabulary/vocabulary.h"
 
@@ -25,7 +26,6 @@ constexpr int32_t RETURN_TO_HOST = -1;   // return address of the entry unit's c
 constexpr int32_t LINK_PARAM_BYTES = 8;  // frame offset of the parameter bytes in the link
 constexpr int32_t SHIFT_BITS = 32;       // counts of 32 and more leave the value unchanged
 constexpr int32_t CHARACTER_MASK = 0xFF;
-constexpr uint32_t CONFIG_STRING_HEAD = 2;  // a string slot starts with its 16-bit capacity
 // Instruction codes that the compiler never produces; every other code 144..247 is handled.
 constexpr int UNUSED_CODES[] = {148, 154, 177, 183, 184, 187, 195, 245};
 
@@ -176,8 +176,9 @@ int32_t maxLengthOperand(int32_t value) { return std::clamp(value, 0, 0xFFFF); }
 // ---- Configuration values ---------------------------------------------------------------
 
 uint32_t intSlotOffset(const Machine& m, int32_t slot) {
-  if (slot < 0 || slot >= CONFIG_INT_SLOT_COUNT) stopRun(m, "no configuration slot " + std::to_string(slot));
-  return uint32_t(CONFIG_INT_SLOT_OFFSET + 2 * slot);
+  if (slot < 0 || slot >= layout::CONFIG_INT_SLOT_COUNT)
+    stopRun(m, "no configuration slot " + std::to_string(slot));
+  return uint32_t(layout::CONFIG_INT_SLOT_OFFSET + 2 * size_t(slot));
 }
 
 const ConfigStringSlot& stringSlot(const Machine& m, int32_t number) {
@@ -434,8 +435,9 @@ void writeSetting(Machine& m, int32_t slot, int32_t value) {
   p[1] = uint8_t(value >> 8);
 }
 
+// A string setting's address is that of its 16-bit length, which follows the capacity.
 int32_t stringSettingAddress(Machine& m, int32_t number) {
-  return configAddress(uint32_t(stringSlot(m, number).offset) + CONFIG_STRING_HEAD);
+  return configAddress(uint32_t(stringSlot(m, number).offset) + 2);
 }
 
 // A string setting keeps its characters within the slot's capacity, followed by a NUL.

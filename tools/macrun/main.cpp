@@ -18,25 +18,15 @@
 #include <vector>
 
 #include "macrun.h"
+#include "format/layout.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
 
-constexpr size_t HEADER_SIZE = 50;
-constexpr size_t CONFIG_IMAGE_SIZE = CONFIG_AREA_SIZE;
-constexpr size_t ENTRY_POINTS = 10;
-constexpr size_t SECTION_TABLE = 26;
-constexpr int SECTION_COUNT = 4;
-constexpr int KIND_MACRO_FILE = 0;
-constexpr int KIND_CONFIG_IMAGE = 1;
-constexpr int FILE_VERSION = 12465;
-constexpr size_t PUBLIC_ENTRY_FIXED = 14;  // bytes of a public entry besides its name
-constexpr size_t PUBLIC_NAME_LENGTH = 13;  // where in an entry its name length is
-constexpr int32_t NO_ADDRESS = -1;
-constexpr int32_t UNDEFINED_PUBLIC = 0xFFFF;  // a publics entry of a Main that was never defined
+using namespace layout;
+
 constexpr const char* ENTRY_NAMES[] = {"Main", "WhenLoaded", "WhenPurged", "MainMenu"};
-constexpr int MAIN_MENU_ENTRY = 3;
-static_assert(sizeof ENTRY_NAMES / sizeof ENTRY_NAMES[0] == 4, "four entry points");
+static_assert(sizeof ENTRY_NAMES / sizeof ENTRY_NAMES[0] == MAC_ENTRY_POINT_COUNT, "four entry points");
 
 std::string fileName;
 std::vector<uint8_t> data;
@@ -74,7 +64,7 @@ struct Section {
 };
 
 struct LoadedFile {
-  int32_t entries[4];
+  int32_t entries[MAC_ENTRY_POINT_COUNT];
   size_t publicsStart = 0, publicsSize = 0;
   size_t codeStart = 0, codeSize = 0;
   bool configImage = false;
@@ -83,61 +73,68 @@ struct LoadedFile {
 // Checks the header and that every part lies inside the file.
 LoadedFile loadFile() {
   LoadedFile f;
-  need(0, HEADER_SIZE, "header");
-  if (u16(0) != 0xFFFF || std::memcmp(data.data() + 2, "Pruvi", 5) != 0)
+  need(0, MAC_HEADER_SIZE, "header");
+  if (std::memcmp(data.data(), SIGNATURE, SIGNATURE_SIZE) != 0)
     refuse("not a compiled macro file (no FF FF \"Pruvi\" marker)");
-  if (u16(7) != FILE_VERSION)
-    refuse("version " + std::to_string(u16(7)) + " is not " + std::to_string(FILE_VERSION));
-  if (u8(9) != KIND_MACRO_FILE && u8(9) != KIND_CONFIG_IMAGE)
-    refuse("unknown file kind " + std::to_string(u8(9)));
-  f.configImage = u8(9) == KIND_CONFIG_IMAGE;
-  size_t headerSize = f.configImage ? CONFIG_IMAGE_SIZE : HEADER_SIZE;
+  if (u16(VERSION_OFFSET) != VERSION)
+    refuse("version " + std::to_string(u16(VERSION_OFFSET)) + " is not " + std::to_string(VERSION));
+  if (u8(KIND_OFFSET) != KIND_MACRO_FILE && u8(KIND_OFFSET) != KIND_CONFIG_IMAGE)
+    refuse("unknown file kind " + std::to_string(u8(KIND_OFFSET)));
+  f.configImage = u8(KIND_OFFSET) == KIND_CONFIG_IMAGE;
+  size_t headerSize = f.configImage ? layout::CONFIG_AREA_SIZE : MAC_HEADER_SIZE;
   need(0, headerSize, "configuration image");
-  for (int i = 0; i < 4; ++i) f.entries[i] = int32_t(u32(ENTRY_POINTS + 4 * size_t(i)));
+  for (int i = 0; i < MAC_ENTRY_POINT_COUNT; ++i)
+    f.entries[i] = int32_t(u32(MAC_ENTRY_POINTS_OFFSET + 4 * size_t(i)));
 
-  Section s[SECTION_COUNT];
-  for (int i = 0; i < SECTION_COUNT; ++i)
-    s[i] = {u16(SECTION_TABLE + 6 * size_t(i)), u32(SECTION_TABLE + 6 * size_t(i) + 2)};
-  if (s[3].offset > s[3].size) refuse("text section: header text longer than the whole text");
-  need(headerSize, s[3].size, "text section");
-  size_t blocks = headerSize + s[3].size;  // the offsets of sections 0 to 2 count from here
-  need(blocks, s[0].offset, "key-definition section");
-  need(blocks + s[0].offset, s[0].size, "key-definition section");
-  if (f.configImage) {
-    f.codeStart = blocks + s[0].offset + s[0].size;
-  } else {
-    need(blocks, s[1].offset, "publics section");
-    need(blocks + s[1].offset, s[1].size, "publics section");
-    f.publicsStart = blocks + s[1].offset;
-    f.publicsSize = s[1].size;
-    need(blocks, s[2].offset, "code section");
-    f.codeStart = blocks + s[2].offset;
+  Section s[MAC_SECTION_COUNT];
+  for (int i = 0; i < MAC_SECTION_COUNT; ++i) {
+    size_t entry = MAC_SECTION_TABLE_OFFSET + MAC_SECTION_ENTRY_SIZE * size_t(i);
+    s[i] = {u16(entry), u32(entry + MAC_SECTION_OFFSET_FIELD)};
   }
-  need(f.codeStart, s[2].size, "code section");
-  f.codeSize = s[2].size;
+  const Section& text = s[MAC_SECTION_TEXT];
+  const Section& keys = s[MAC_SECTION_KEYDEFS];
+  const Section& publics = s[MAC_SECTION_PUBLICS];
+  const Section& code = s[MAC_SECTION_CODE];
+  if (text.offset > text.size) refuse("text section: header text longer than the whole text");
+  need(headerSize, text.size, "text section");
+  size_t blocks = headerSize + text.size;  // the offsets of sections 0 to 2 count from here
+  need(blocks, keys.offset, "key-definition section");
+  need(blocks + keys.offset, keys.size, "key-definition section");
+  if (f.configImage) {
+    f.codeStart = blocks + keys.offset + keys.size;
+  } else {
+    need(blocks, publics.offset, "publics section");
+    need(blocks + publics.offset, publics.size, "publics section");
+    f.publicsStart = blocks + publics.offset;
+    f.publicsSize = publics.size;
+    need(blocks, code.offset, "code section");
+    f.codeStart = blocks + code.offset;
+  }
+  need(f.codeStart, code.size, "code section");
+  f.codeSize = code.size;
   return f;
 }
 
 // The code address of the public procedure `name`, from the publics block.
 int32_t findPublic(const LoadedFile& f, const std::string& name) {
   size_t start = f.publicsStart, size = f.publicsSize;
-  if (size < 4) refuse("no public procedure '" + name + "' (the file has no publics block)");
+  if (size < PUBLICS_HEADER_SIZE) refuse("no public procedure '" + name + "' (the file has no publics block)");
   if (u16(start) != size) refuse("publics block size does not match the section table");
-  size_t count = u16(start + 2), p = 4;
+  size_t count = u16(start + PUBLICS_COUNT_OFFSET), p = PUBLICS_HEADER_SIZE;
   for (size_t i = 0; i < count; ++i) {
-    if (size - p < PUBLIC_ENTRY_FIXED)
+    if (size - p < PUBLIC_ENTRY_FIXED_SIZE)
       refuse("public entry " + std::to_string(i + 1) + " runs past its block");
-    size_t length = u8(start + p + PUBLIC_NAME_LENGTH);
-    if (length > size - p - PUBLIC_ENTRY_FIXED)
+    size_t length = u8(start + p + PUBLIC_NAME_LENGTH_OFFSET);
+    if (length > size - p - PUBLIC_ENTRY_FIXED_SIZE)
       refuse("public entry " + std::to_string(i + 1) + " runs past its block");
-    std::string entry(data.begin() + long(start + p + PUBLIC_ENTRY_FIXED),
-                      data.begin() + long(start + p + PUBLIC_ENTRY_FIXED + length));
+    std::string entry(data.begin() + long(start + p + PUBLIC_ENTRY_FIXED_SIZE),
+                      data.begin() + long(start + p + PUBLIC_ENTRY_FIXED_SIZE + length));
     if (sameName(entry, name)) {
-      int32_t address = int32_t(u16(start + p + 2));
-      if (address == UNDEFINED_PUBLIC) refuse("public procedure '" + name + "' is not defined");
+      int32_t address = int32_t(u16(start + p + PUBLIC_ADDRESS_OFFSET));
+      if (address == PUBLIC_UNDEFINED) refuse("public procedure '" + name + "' is not defined");
       return address;
     }
-    p += PUBLIC_ENTRY_FIXED + length;
+    p += PUBLIC_ENTRY_FIXED_SIZE + length;
   }
   refuse("no public procedure '" + name + "'");
 }
@@ -187,28 +184,28 @@ int main(int argc, char** argv) {
   m.region[REGION_SCRATCH].assign(size_t(SCRATCH_STRINGS) * (2 + STRING_MAX), 0);
   // The settings: those the file carries in its configuration image, else the defaults.
   if (f.configImage) {
-    m.region[REGION_CONFIG].assign(data.begin(), data.begin() + long(CONFIG_IMAGE_SIZE));
+    m.region[REGION_CONFIG].assign(data.begin(), data.begin() + long(layout::CONFIG_AREA_SIZE));
   } else {
     resetConfigArea();
     m.region[REGION_CONFIG].assign(configArea.begin(), configArea.end());
   }
 
-  int32_t entry = NO_ADDRESS;
+  int32_t entry = MAC_NO_ENTRY;
   int entryIndex = -1;
   if (!procName.empty()) {
-    for (int i = 0; i < 4 && entryIndex < 0; ++i)
+    for (int i = 0; i < MAC_ENTRY_POINT_COUNT && entryIndex < 0; ++i)
       if (sameName(procName, ENTRY_NAMES[i])) entryIndex = i;
-    if (entryIndex >= 0 && f.entries[entryIndex] == NO_ADDRESS) refuse("'" + procName + "' is not defined");
+    if (entryIndex >= 0 && f.entries[entryIndex] == MAC_NO_ENTRY) refuse("'" + procName + "' is not defined");
     entry = entryIndex >= 0 ? f.entries[entryIndex] : findPublic(f, procName);
   } else {
-    for (int i = 0; i < 4 && entryIndex < 0; ++i)
-      if (f.entries[i] != NO_ADDRESS) entryIndex = i;
+    for (int i = 0; i < MAC_ENTRY_POINT_COUNT && entryIndex < 0; ++i)
+      if (f.entries[i] != MAC_NO_ENTRY) entryIndex = i;
     if (entryIndex < 0) refuse("no entry point is defined");
     entry = f.entries[entryIndex];
   }
   if (entry < 0 || size_t(entry) >= f.codeSize)
     refuse("entry point " + std::to_string(entry) + " lies outside the code");
-  if (entryIndex == MAIN_MENU_ENTRY) {
+  if (entryIndex == MAC_ENTRY_MAIN_MENU) {
     m.current = entry;
     stopRun(m, "menu not supported");
   }
