@@ -33,16 +33,16 @@ constexpr uint16_t VERSION = 12465;   // 0x30B1, the predefined constant INTERNA
 constexpr size_t KIND_OFFSET = 9;     // one byte
 
 // Values of the kind byte.
-constexpr uint8_t KIND_MACRO_FILE = 0;     // a compiled macro file with the 50-byte header
-constexpr uint8_t KIND_CONFIG_IMAGE = 1;   // a compiled macro file headed by the configuration image
-constexpr uint8_t KIND_SETTINGS_FILE = 1;  // the separate settings file "ufecfg.dat"
-constexpr uint8_t KIND_DEBUG_BLOCK = 4;    // the debugger information behind the code
-constexpr uint8_t KIND_CONFIG_AREA = 5;    // the compiler's copy, a burned executable, the interface file
+constexpr uint8_t KIND_MACRO_FILE = 0;      // a compiled macro file with the 50-byte header
+constexpr uint8_t KIND_CONFIG_IMAGE = 1;    // a compiled macro file headed by the configuration image
+constexpr uint8_t KIND_SETTINGS_FILE = 1;   // the separate settings file "ufecfg.dat"
+constexpr uint8_t KIND_DEBUG_BLOCK = 4;     // the debugger information behind the code
+constexpr uint8_t KIND_CONFIG_AREA = 5;     // the compiler's copy, a burned executable, the interface file
 constexpr uint8_t KIND_BURN_VARIANT = 254;  // a burned executable with the option -~
 
 // The template as the compiler keeps it: the kind byte is the configuration area's.
-constexpr uint8_t TEMPLATE[TEMPLATE_SIZE] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', VERSION & 0xFF, VERSION >> 8,
-                                             KIND_CONFIG_AREA};
+constexpr uint8_t TEMPLATE[TEMPLATE_SIZE] = {
+    0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', VERSION & 0xFF, VERSION >> 8, KIND_CONFIG_AREA};
 static_assert(SIGNATURE_SIZE == VERSION_OFFSET && KIND_OFFSET == VERSION_OFFSET + 2 &&
               TEMPLATE_SIZE == KIND_OFFSET + 1);
 
@@ -75,7 +75,7 @@ constexpr int MAC_SECTION_KEYDEFS = 0;
 constexpr int MAC_SECTION_PUBLICS = 1;
 constexpr int MAC_SECTION_CODE = 2;  // the offset may be rounded up to MAC_CODE_ALIGNMENT
 constexpr int MAC_SECTION_TEXT = 3;
-constexpr size_t MAC_CODE_ALIGNMENT = 16;  // only a C export for burn-in aligns the code
+constexpr size_t MAC_CODE_ALIGNMENT = 16;   // only a C export for burn-in aligns the code
 constexpr size_t MAC_SECTION_MAX = 0xFFFF;  // sizes are 16-bit fields
 
 // ---- Key-definition block --------------------------------------------------------------
@@ -85,10 +85,10 @@ constexpr size_t MAC_SECTION_MAX = 0xFFFF;  // sizes are 16-bit fields
 // count n, n 16-bit key codes, n 32-bit key values.
 constexpr size_t KEYS_COUNT_SIZE = 2;
 constexpr size_t KEYS_SET_HEADER_SIZE = 4;
-constexpr uint16_t KEYS_NAMED_SET = 0x8000;       // a keydef set; clear for the top-level set
+constexpr uint16_t KEYS_NAMED_SET = 0x8000;      // a keydef set; clear for the top-level set
 constexpr uint32_t KEYS_SEQUENCE = 0x80000000u;  // the value is the offset of a second-level list
-constexpr size_t KEYS_EMPTY_BLOCK_SIZE = 10;      // one empty set: the block is left out
-constexpr size_t KEYS_BLOCK_CAPACITY = 8192;      // the compiler's work buffer for the block
+constexpr size_t KEYS_EMPTY_BLOCK_SIZE = 10;     // one empty set: the block is left out
+constexpr size_t KEYS_BLOCK_CAPACITY = 8192;     // the compiler's work buffer for the block
 // Key values (also of menu actions and command-map entries): below 144 a one-byte built-in
 // command code; from 256 up a code position plus 256.
 constexpr uint32_t KEY_VALUE_COMMAND_LIMIT = 144;
@@ -188,21 +188,22 @@ constexpr uint16_t CMDMAP_NO_SLOT = 0xFFFF;
 // The editor's 4003-byte settings record: the template, the same entry points and section
 // table as the 50-byte header, then the fields below; from 329 on the settings.
 constexpr size_t CONFIG_AREA_SIZE = 4003;
-constexpr size_t CONFIG_HEADER_SIZE = 329;             // the header part; burn-in appends it
-constexpr size_t CONFIG_KEY_ASSIGNMENTS_OFFSET = 50;   // signed 32: code address of the KeyAssignments lines; -1
-constexpr size_t CONFIG_PROMPT_KEYS_OFFSET = 54;       // signed 32: offset of the PromptKeys set; -1
-constexpr size_t CONFIG_INTERFACE_START_OFFSET = 58;   // unsigned 32: file offset of the appended interface; 0
-constexpr size_t CONFIG_SETTINGS_DATE_OFFSET = 62;     // DOS date of the last settings burn-in (UTC)
-constexpr size_t CONFIG_SETTINGS_TIME_OFFSET = 64;     // DOS time of it
-constexpr size_t CONFIG_INTERFACE_DATE_OFFSET = 66;    // DOS date of the last interface burn-in
-constexpr size_t CONFIG_INTERFACE_TIME_OFFSET = 68;    // DOS time of it
+constexpr size_t CONFIG_HEADER_SIZE = 329;  // the header part; burn-in appends it
+constexpr size_t CONFIG_KEY_ASSIGNMENTS_OFFSET =
+    50;                                           // signed 32: code address of the KeyAssignments lines; -1
+constexpr size_t CONFIG_PROMPT_KEYS_OFFSET = 54;  // signed 32: offset of the PromptKeys set; -1
+constexpr size_t CONFIG_INTERFACE_START_OFFSET = 58;  // unsigned 32: file offset of the appended interface; 0
+constexpr size_t CONFIG_SETTINGS_DATE_OFFSET = 62;    // DOS date of the last settings burn-in (UTC)
+constexpr size_t CONFIG_SETTINGS_TIME_OFFSET = 64;    // DOS time of it
+constexpr size_t CONFIG_INTERFACE_DATE_OFFSET = 66;   // DOS date of the last interface burn-in
+constexpr size_t CONFIG_INTERFACE_TIME_OFFSET = 68;   // DOS time of it
 constexpr size_t CONFIG_INTERFACE_LENGTH_OFFSET = 70;  // unsigned 32: appended interface with its header
 constexpr size_t CONFIG_SOURCE_PATH_OFFSET = 74;       // the interface source's path, NUL-terminated
 constexpr size_t CONFIG_SOURCE_PATH_SIZE = 255;
-constexpr size_t CONFIG_SETTINGS_OFFSET = 331;         // the first string slot
-constexpr size_t CONFIG_INT_SLOT_OFFSET = 3611;        // integer slot n: 16 bits at 3611 + 2n
+constexpr size_t CONFIG_SETTINGS_OFFSET = 331;   // the first string slot
+constexpr size_t CONFIG_INT_SLOT_OFFSET = 3611;  // integer slot n: 16 bits at 3611 + 2n
 constexpr int CONFIG_INT_SLOT_COUNT = 196;
-constexpr size_t CONFIG_STRING_SLOT_HEAD = 4;          // a string slot: 16-bit capacity, 16-bit length
+constexpr size_t CONFIG_STRING_SLOT_HEAD = 4;  // a string slot: 16-bit capacity, 16-bit length
 static_assert(CONFIG_SOURCE_PATH_OFFSET + CONFIG_SOURCE_PATH_SIZE == CONFIG_HEADER_SIZE);
 static_assert(CONFIG_INT_SLOT_OFFSET + 2 * CONFIG_INT_SLOT_COUNT == CONFIG_AREA_SIZE);
 
@@ -239,10 +240,9 @@ constexpr size_t DEBUG_SUMMARY_FIELDS = 5;
 // source files and procedures at the longest record, two full variable lists (locals and
 // globals) with the longest names, and the line records.
 constexpr size_t DEBUG_COUNT_MAX = 0xFFFF;
-constexpr size_t DEBUG_BLOCK_MAX = DEBUG_HEAD_SIZE + (1 + DEBUG_RECORD_MAX) +
-                                   2 * DEBUG_COUNT_MAX * (1 + DEBUG_RECORD_MAX) +
-                                   2 * DEBUG_COUNT_MAX * (1 + 2 + 8 + 4 + 4 + DEBUG_VARIABLE_NAME_MAX) +
-                                   DEBUG_COUNT_MAX * (1 + 2 + 4 + 4);
+constexpr size_t DEBUG_BLOCK_MAX =
+    DEBUG_HEAD_SIZE + (1 + DEBUG_RECORD_MAX) + 2 * DEBUG_COUNT_MAX * (1 + DEBUG_RECORD_MAX) +
+    2 * DEBUG_COUNT_MAX * (1 + 2 + 8 + 4 + 4 + DEBUG_VARIABLE_NAME_MAX) + DEBUG_COUNT_MAX * (1 + 2 + 4 + 4);
 // A compiled macro file: the configuration image, every section at its 16-bit maximum, the
 // code's alignment and the debugger block. Nothing larger can be one.
 constexpr size_t MAC_FILE_MAX_SIZE =

@@ -52,21 +52,22 @@ constexpr int32_t ARG_HELPDEF_PARAM = 0x7400;  // helpdef parameter of a procedu
 
 // Passing modes (ArgumentDescriptor::mode): what is emitted once the argument is compiled.
 // The flag bits come on top of a mode; the mode itself is the value without them.
-constexpr int32_t PASS_IN_ACC = 1;                // nothing: the value stays in the accumulator
-constexpr int32_t PASS_BYTE = 2;                  // PUSHBYTE (characters)
-constexpr int32_t PASS_INT = 3;                   // PUSHINT (integers by value, unit positions)
-constexpr int32_t PASS_LONG = 4;                  // PUSHLONG (addresses, integers as 32 bits)
-constexpr int32_t PASS_STRING = 5;                // PUSHSTR (strings by value)
-constexpr int32_t PASS_TEMP = 6;                  // a 255-character temporary: PASSTEMP255
-constexpr int32_t PASS_PUSH_INT = 7;              // PUSH of an integer (procedure integer parameters)
-constexpr int32_t PASS_PUSH_STRING = 8;           // PUSH of a string's address
-constexpr int32_t PASS_CHARS = 11;                // INC, INC, PUSHLONG: the address of the first character
-constexpr int32_t PASS_STRING_REF = 12;           // PUSHLONG, the maximum length, PUSHINT
-constexpr int32_t PASS_PUSH_INT_REF = 14;         // PUSH of an address (var integer parameters)
-constexpr int32_t PASS_PUSH_STRING_VALUE = 15;    // PUSH of a string's address (string value parameters)
-constexpr int32_t PASS_PUSH_STRING_REF = 16;      // PUSH, the maximum length, PUSH (var string parameters)
-constexpr int32_t PASS_COPY_TO_TEMP = 0x4000;     // flag: copied into a temporary of the size in the low byte: PASSTEMP
-constexpr int32_t PASS_SKIPPABLE = 0x8000;        // flag: may be left out anywhere, also mid-list; default -1
+constexpr int32_t PASS_IN_ACC = 1;              // nothing: the value stays in the accumulator
+constexpr int32_t PASS_BYTE = 2;                // PUSHBYTE (characters)
+constexpr int32_t PASS_INT = 3;                 // PUSHINT (integers by value, unit positions)
+constexpr int32_t PASS_LONG = 4;                // PUSHLONG (addresses, integers as 32 bits)
+constexpr int32_t PASS_STRING = 5;              // PUSHSTR (strings by value)
+constexpr int32_t PASS_TEMP = 6;                // a 255-character temporary: PASSTEMP255
+constexpr int32_t PASS_PUSH_INT = 7;            // PUSH of an integer (procedure integer parameters)
+constexpr int32_t PASS_PUSH_STRING = 8;         // PUSH of a string's address
+constexpr int32_t PASS_CHARS = 11;              // INC, INC, PUSHLONG: the address of the first character
+constexpr int32_t PASS_STRING_REF = 12;         // PUSHLONG, the maximum length, PUSHINT
+constexpr int32_t PASS_PUSH_INT_REF = 14;       // PUSH of an address (var integer parameters)
+constexpr int32_t PASS_PUSH_STRING_VALUE = 15;  // PUSH of a string's address (string value parameters)
+constexpr int32_t PASS_PUSH_STRING_REF = 16;    // PUSH, the maximum length, PUSH (var string parameters)
+constexpr int32_t PASS_COPY_TO_TEMP =
+    0x4000;  // flag: copied into a temporary of the size in the low byte: PASSTEMP
+constexpr int32_t PASS_SKIPPABLE = 0x8000;  // flag: may be left out anywhere, also mid-list; default -1
 
 // One built-in command. The name index and findBuiltin rely on the table order.
 struct BuiltinCommand {
