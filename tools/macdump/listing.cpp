@@ -935,7 +935,7 @@ void printGap(int32_t from, int32_t to, const Listing& l) {
       hexBytes += format(" %02llX", l.code[i]);
       text += (l.code[i] >= 0x20 && l.code[i] < 0x7F) ? char(l.code[i]) : '.';
     }
-    std::printf("  %04X  bytes%-*s  |%s|\n", unsigned(row), 3 * BYTES_PER_ROW, hexBytes.c_str(),
+    std::printf("  %04X  bytes:%-*s  |%s|\n", unsigned(row), 3 * BYTES_PER_ROW, hexBytes.c_str(),
                 text.c_str());
   }
 }
