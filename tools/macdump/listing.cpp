@@ -9,7 +9,6 @@
 // data definitions, key names and global variables are shown as data; bytes nobody refers
 // to are shown as bytes. The instruction set comes from the one instruction table.
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <deque>
@@ -774,10 +773,10 @@ struct Printer {
   Listing& l;
   const ListingOptions& options;
   SourceLines sources;
-  std::vector<DebugLine> lines;  // the debugger's line records in code order
-  std::vector<bool> trailing;    // the record closes the procedure that ends before it
-  size_t nextLine = 0;           // the next one to show
-  int procedure = 0;             // the debugger procedure being listed
+  std::vector<size_t> order;  // the debugger's line records in code order
+  std::vector<bool> closing;  // by record: it closes the procedure that ends before it
+  size_t nextLine = 0;        // the next one to show, in code order
+  int procedure = 0;          // the debugger procedure being listed
   bool inCode = false;
 };
 
@@ -863,58 +862,23 @@ void printInstruction(Printer& p, int32_t at, const DecodedInstruction& d) {
   std::printf("%s\n", line.c_str());
 }
 
-// The line records in code order; records of one offset keep the order they were made in.
-std::vector<DebugLine> orderLines(const DebugInfo& d) {
-  std::vector<DebugLine> lines = d.lines;
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const DebugLine& a, const DebugLine& b) { return a.offset < b.offset; });
-  return lines;
-}
-
-// The record made at the end of a procedure whose last statement returns points just past
-// it, where the next procedure begins, and belongs before that procedure's head. Records
-// are made in source order: when the first record at a procedure's start follows a record
-// of the procedure before it that is not at that procedure's last byte (where a closing RET
-// and its record would be), it is the closing record. The source text, when at hand,
-// settles it: a closing record is the line of "end".
-std::vector<bool> closingLines(const DebugInfo& d, const std::vector<DebugLine>& ordered,
-                               SourceLines& sources) {
-  std::vector<bool> marks(ordered.size(), false);
-  for (const DebugProcedure& p : d.procedures) {
-    const DebugProcedure* before = nullptr;
-    for (const DebugProcedure& q : d.procedures)
-      if (q.codeEnd + 1 == p.address) before = &q;
-    if (!before) continue;
-    size_t first = 0;
-    while (first < d.lines.size() && d.lines[first].offset != p.address) ++first;
-    if (first == 0 || first == d.lines.size()) continue;
-    const DebugLine& candidate = d.lines[first];
-    const DebugLine& previous = d.lines[first - 1];
-    bool closing = previous.offset >= before->address && previous.offset < before->codeEnd;
-    if (const std::string* text = sources.line(candidate.file, candidate.line)) {
-      size_t word = text->find_first_not_of(" \t");
-      std::string head = word == std::string::npos ? "" : text->substr(word, 4);
-      for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
-      closing = head.rfind("end", 0) == 0 &&
-                (head.size() == 3 || !std::isalnum(static_cast<unsigned char>(head[3])));
-    }
-    // The same record in code order: the first one at that offset with that line.
-    for (size_t i = 0; i < ordered.size(); ++i)
-      if (ordered[i].offset == candidate.offset && ordered[i].line == candidate.line &&
-          ordered[i].file == candidate.file) {
-        marks[i] = closing;
-        break;
-      }
-  }
-  return marks;
+// The indexes of the line records in code order; records of one offset keep the order they
+// were made in.
+std::vector<size_t> codeOrder(const DebugInfo& d) {
+  std::vector<size_t> order(d.lines.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return d.lines[a].offset < d.lines[b].offset; });
+  return order;
 }
 
 // Source lines whose code begins at or before `at`; with `closing`, only those that close
 // the procedure before `at`.
 void printSourceLines(Printer& p, int32_t at, bool closing = false) {
-  while (p.nextLine < p.lines.size()) {
-    const DebugLine& line = p.lines[p.nextLine];
-    if (line.offset > at || (closing && !p.trailing[p.nextLine])) break;
+  while (p.nextLine < p.order.size()) {
+    size_t record = p.order[p.nextLine];
+    const DebugLine& line = p.l.file.debug.lines[record];
+    if (line.offset > at || (closing && !p.closing[record])) break;
     ++p.nextLine;
     std::string text = "  ; " + p.sources.shortName(line.file) + format(":%lld", line.line);
     const std::string* source = p.options.sourceText ? p.sources.line(line.file, line.line) : nullptr;
@@ -1106,10 +1070,9 @@ void printListing(const std::string& fileName, const MacFile& file, const Listin
   Listing l(fileName, file);
   discover(l);
   printSummary(l);
-  std::vector<DebugLine> lines = orderLines(file.debug);
   SourceLines sources(file.debug, fileName);
-  std::vector<bool> trailing = closingLines(file.debug, lines, sources);
-  Printer p{l, options, std::move(sources), lines, trailing};
+  std::vector<bool> closing = closingLineRecords(file.debug, sources);
+  Printer p{l, options, std::move(sources), codeOrder(file.debug), closing};
   printCode(p);
   for (const std::string& note : l.notes) std::printf("note: %s\n", note.c_str());
 }

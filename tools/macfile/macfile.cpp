@@ -2,6 +2,7 @@
 // code section and debugger block, each checked to lie inside the file.
 #include "macfile.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -530,4 +531,33 @@ const std::string* SourceLines::line(int file, int line) {
   }
   if (line < 1 || size_t(line) > found->second.size()) return nullptr;
   return &found->second[size_t(line) - 1];
+}
+
+std::vector<bool> closingLineRecords(const DebugInfo& d, SourceLines& sources) {
+  // Records are made in source order. When the first record at a procedure's start follows
+  // a record of the procedure before it that is not at that procedure's last byte (where a
+  // closing RET and its record would be), it is the closing record. The source text, when
+  // at hand, settles it: a closing record is the line of "end".
+  std::vector<bool> marks(d.lines.size(), false);
+  for (const DebugProcedure& p : d.procedures) {
+    const DebugProcedure* before = nullptr;
+    for (const DebugProcedure& q : d.procedures)
+      if (q.codeEnd + 1 == p.address) before = &q;
+    if (!before) continue;
+    size_t first = 0;
+    while (first < d.lines.size() && d.lines[first].offset != p.address) ++first;
+    if (first == 0 || first == d.lines.size()) continue;
+    const DebugLine& candidate = d.lines[first];
+    const DebugLine& previous = d.lines[first - 1];
+    bool closing = previous.offset >= before->address && previous.offset < before->codeEnd;
+    if (const std::string* text = sources.line(candidate.file, candidate.line)) {
+      size_t word = text->find_first_not_of(" \t");
+      std::string head = word == std::string::npos ? "" : text->substr(word, 4);
+      for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+      closing = head.rfind("end", 0) == 0 &&
+                (head.size() == 3 || !std::isalnum(static_cast<unsigned char>(head[3])));
+    }
+    marks[first] = closing;
+  }
+  return marks;
 }

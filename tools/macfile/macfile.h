@@ -159,6 +159,12 @@ std::string hex4(int64_t value);
 
 // ---- Source lines ----------------------------------------------------------------------------
 
+class SourceLines;
+// Marks, by index into debug.lines, the records that close a procedure whose last
+// statement returned: they point just past it, at the start of the next procedure, and
+// belong before that procedure's head rather than to its code.
+std::vector<bool> closingLineRecords(const DebugInfo& debug, SourceLines& sources);
+
 // The lines of the source files the debugger records name, read when they are at hand: at
 // the recorded path, or else under the same name beside the compiled file.
 class SourceLines {

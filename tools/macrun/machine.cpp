@@ -35,10 +35,35 @@ std::string hex(int64_t value) {
   return buffer;
 }
 
+constexpr int32_t CALL_LENGTH = 3;        // CALL and its code address
+constexpr size_t WHERE_CALLS_SHOWN = 10;  // a deeper chain shows these and the first call
+
+// One line of the report of where a stopped run was: the procedure, the code offset and,
+// with debugger information, the source line.
+void reportFrame(const Machine& m, const char* how, int32_t entry, int32_t pc) {
+  std::string line = m.map->lineAt(pc, entry);
+  std::fprintf(stderr, "macrun: %s: %s %s at 0x%04X%s%s\n", m.fileName.c_str(), how,
+               m.map->unitName(entry).c_str(), unsigned(pc), line.empty() ? "" : ", ", line.c_str());
+}
+
 [[noreturn]] void report(const Machine& m, const std::string& message, int status) {
   std::fflush(stdout);
   std::fprintf(stderr, "macrun: %s: at 0x%04X: %s\n", m.fileName.c_str(), unsigned(m.current),
                message.c_str());
+  if (m.map && m.map->reportWhere()) {
+    // The innermost calls, and the first one when a deep chain leaves some out.
+    int32_t pc = m.current;
+    size_t depth = m.calls.size();
+    for (size_t i = 0; i < depth; ++i) {
+      const CallRecord& call = m.calls[depth - 1 - i];
+      if (i < WHERE_CALLS_SHOWN || i + 1 == depth)
+        reportFrame(m, i == 0 ? "in" : "called from", call.entry, pc);
+      else if (i == WHERE_CALLS_SHOWN)
+        std::fprintf(stderr, "macrun: %s: ... %zu more calls\n", m.fileName.c_str(),
+                     depth - 1 - WHERE_CALLS_SHOWN);
+      pc = call.returnPc - CALL_LENGTH;
+    }
+  }
   std::exit(status);
 }
 
@@ -70,7 +95,7 @@ int32_t globalAddress(const Machine& m, int32_t offset) {
 // Pushes the frame link (parameter bytes, return address, caller's frame base) and makes
 // the new frame current: the last parameter then sits at frame offset FRAME_LINK_BYTES.
 void enterCall(Machine& m, int32_t target, int32_t returnPc) {
-  m.calls.push_back({returnPc, m.fp, m.floor, 0});
+  m.calls.push_back({target, returnPc, m.fp, m.floor, 0});
   push(m, 0);
   push(m, returnPc);
   push(m, makeAddress(REGION_STACK, m.fp));
@@ -470,6 +495,49 @@ int32_t pop(Machine& m) {
 
 // ---- Run -------------------------------------------------------------------------------
 
+namespace {
+
+// One instruction as the trace shows it: offset, mnemonic and operands; a built-in command
+// by its name.
+std::string instructionText(const Machine& m, int32_t at, const DecodedInstruction& d) {
+  char head[16];
+  std::snprintf(head, sizeof head, "0x%04X  ", unsigned(at));
+  if (!d.info) {
+    std::string name = codeName(d.code);
+    return head + std::string("CMD ") + (name.empty() ? "" : name + " ") + "(" + std::to_string(d.code) + ")";
+  }
+  std::string text = head + std::string(d.info->mnemonic);
+  int32_t a = d.operands[0];
+  switch (d.info->layout) {
+    case OPND_NONE: break;
+    case OPND_TEXT:
+      text +=
+          " " + quoted(std::string_view(
+                    reinterpret_cast<const char*>(m.region[REGION_CODE].data() + d.textOffset), size_t(a)));
+      break;
+    case OPND_SWORD_BYTE: text += " " + std::to_string(a) + ", " + std::to_string(d.operands[1]); break;
+    case OPND_JUMP_SBYTE:
+    case OPND_JUMP_SWORD: text += " -> " + hex4(int64_t(at) + 1 + a); break;
+    default: text += " " + std::to_string(a); break;
+  }
+  return text;
+}
+
+// The trace: the source lines that begin at the instruction about to run, or, without
+// debugger information, the instruction itself; on standard error, after what the macro
+// wrote so far.
+void traceStep(Machine& m, const DecodedInstruction& d) {
+  std::fflush(stdout);
+  if (m.map->hasLines()) {
+    for (const std::string& line : m.map->linesStartingAt(m.current))
+      std::fprintf(stderr, "trace: %s\n", line.c_str());
+  } else {
+    std::fprintf(stderr, "trace: %s\n", instructionText(m, m.current, d).c_str());
+  }
+}
+
+}  // namespace
+
 void runMachine(Machine& m, int32_t entry) {
   m.sp = m.fp = m.floor = uint32_t(m.region[REGION_STACK].size());
   m.current = entry;
@@ -482,6 +550,7 @@ void runMachine(Machine& m, int32_t entry) {
     const std::vector<uint8_t>& code = m.region[REGION_CODE];
     DecodedInstruction d = decodeInstruction(code.data(), code.size(), size_t(m.pc));
     if (!d.complete) refuseCode(m, "the code section ends inside an instruction");
+    if (m.trace && m.map) traceStep(m, d);
     m.pc += d.length;
     if (!d.info) {
       runCommand(m, d.code);

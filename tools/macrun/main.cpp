@@ -1,55 +1,67 @@
 // macrun: runs a compiled macro file without the editor, so that what the compiler means can
 // be checked and not only what it writes.
 //
-//   macrun FILE.mac [--proc NAME] [--steps N]
+//   macrun FILE.mac [--proc NAME] [--steps N] [--trace] [--where]
 //
 // Runs Main (or the public procedure NAME, or else the first entry point the file defines)
 // and exits with status 0 when it returns or halts. What the macro writes goes to standard
 // output; macrun's own messages go to standard error as "macrun: FILE: message", with status
 // 1 when the run stops at a fault or at something macrun does not do (naming the code offset
-// as "at 0x0012"), and 2 for a bad command line, a file that is no compiled macro file or
-// whose parts do not fit, and code that is not code.
+// as "at 0x0012", then where the run was), and 2 for a bad command line, a file that is no
+// compiled macro file or whose parts do not fit, and code that is not code.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "macfile.h"
 #include "macrun.h"
-#include "format/layout.h"
 #include "vocabulary/vocabulary.h"
-
-namespace {
 
 using namespace layout;
 
-constexpr const char* ENTRY_NAMES[] = {"Main", "WhenLoaded", "WhenPurged", "MainMenu"};
-static_assert(sizeof ENTRY_NAMES / sizeof ENTRY_NAMES[0] == MAC_ENTRY_POINT_COUNT, "four entry points");
+namespace {
 
-std::string fileName;
-std::vector<uint8_t> data;
+constexpr const char* USAGE =
+    "usage: macrun FILE.mac [--proc NAME] [--steps N] [--trace] [--where] | --help\n";
 
-[[noreturn]] void refuse(const std::string& message) {
+constexpr const char* HELP =
+    "Runs the code of a compiled macro file (.mac) without the editor: Main, or the public\n"
+    "procedure NAME (Main, WhenLoaded and WhenPurged may be named too), or else the first entry\n"
+    "point the file defines. What the macro writes with Message, Warn, Write and WriteLine goes\n"
+    "to standard output; macrun's own messages go to standard error as \"macrun: FILE: ...\".\n"
+    "\n"
+    "Options:\n"
+    "  --proc NAME  run the public procedure NAME instead of Main (letter case ignored)\n"
+    "  --steps N    stop the run after N instructions (default 10000000)\n"
+    "  --trace      show each source line as it runs on standard error (each instruction\n"
+    "               when the file has no debugger information)\n"
+    "  --where      when the run stops, show where also without debugger information\n"
+    "  --help       this text\n"
+    "\n"
+    "When a run stops, the message names the code offset; then, for a file compiled with\n"
+    "debugger information (kv32 -v) or with --where, the procedure, the source file and line,\n"
+    "and the calls that led there, one a line.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the macro returned or halted\n"
+    "  1  the run stopped: a fault (division by zero, a bad address, stack overflow or\n"
+    "     underflow, the step limit) or something macrun does not do (a menu, an external\n"
+    "     routine, a built-in command it does not carry out)\n"
+    "  2  a bad command line; a file that cannot be read (a directory, device or FIFO, or one\n"
+    "     larger than any compiled macro file), is no compiled macro file or whose parts do not\n"
+    "     fit; code that is not code (an unknown instruction, a jump or call outside the code)\n";
+
+[[noreturn]] void refuse(const std::string& fileName, const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "macrun: %s: %s\n", fileName.c_str(), message.c_str());
   std::exit(EXIT_REFUSED);
 }
 
 [[noreturn]] void usage(const char* problem) {
-  std::fprintf(stderr, "macrun: %s\nusage: macrun FILE.mac [--proc NAME] [--steps N]\n", problem);
+  std::fprintf(stderr, "macrun: %s\n%s", problem, USAGE);
   std::exit(EXIT_REFUSED);
 }
-
-void need(size_t pos, size_t n, const char* what) {
-  if (pos > data.size() || n > data.size() - pos)
-    refuse(std::string(what) + " runs past the end of the file");
-}
-
-unsigned u8(size_t pos) { return data[pos]; }
-unsigned u16(size_t pos) { return data[pos] | data[pos + 1] << 8; }
-uint32_t u32(size_t pos) { return uint32_t(u16(pos)) | uint32_t(u16(pos + 2)) << 16; }
 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -58,85 +70,16 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-struct Section {
-  uint32_t size;
-  uint32_t offset;
-};
-
-struct LoadedFile {
-  int32_t entries[MAC_ENTRY_POINT_COUNT];
-  size_t publicsStart = 0, publicsSize = 0;
-  size_t codeStart = 0, codeSize = 0;
-  bool configImage = false;
-};
-
-// Checks the header and that every part lies inside the file.
-LoadedFile loadFile() {
-  LoadedFile f;
-  need(0, MAC_HEADER_SIZE, "header");
-  if (std::memcmp(data.data(), SIGNATURE, SIGNATURE_SIZE) != 0)
-    refuse("not a compiled macro file (no FF FF \"Pruvi\" marker)");
-  if (u16(VERSION_OFFSET) != VERSION)
-    refuse("version " + std::to_string(u16(VERSION_OFFSET)) + " is not " + std::to_string(VERSION));
-  if (u8(KIND_OFFSET) != KIND_MACRO_FILE && u8(KIND_OFFSET) != KIND_CONFIG_IMAGE)
-    refuse("unknown file kind " + std::to_string(u8(KIND_OFFSET)));
-  f.configImage = u8(KIND_OFFSET) == KIND_CONFIG_IMAGE;
-  size_t headerSize = f.configImage ? layout::CONFIG_AREA_SIZE : MAC_HEADER_SIZE;
-  need(0, headerSize, "configuration image");
-  for (int i = 0; i < MAC_ENTRY_POINT_COUNT; ++i)
-    f.entries[i] = int32_t(u32(MAC_ENTRY_POINTS_OFFSET + 4 * size_t(i)));
-
-  Section s[MAC_SECTION_COUNT];
-  for (int i = 0; i < MAC_SECTION_COUNT; ++i) {
-    size_t entry = MAC_SECTION_TABLE_OFFSET + MAC_SECTION_ENTRY_SIZE * size_t(i);
-    s[i] = {u16(entry), u32(entry + MAC_SECTION_OFFSET_FIELD)};
-  }
-  const Section& text = s[MAC_SECTION_TEXT];
-  const Section& keys = s[MAC_SECTION_KEYDEFS];
-  const Section& publics = s[MAC_SECTION_PUBLICS];
-  const Section& code = s[MAC_SECTION_CODE];
-  if (text.offset > text.size) refuse("text section: header text longer than the whole text");
-  need(headerSize, text.size, "text section");
-  size_t blocks = headerSize + text.size;  // the offsets of sections 0 to 2 count from here
-  need(blocks, keys.offset, "key-definition section");
-  need(blocks + keys.offset, keys.size, "key-definition section");
-  if (f.configImage) {
-    f.codeStart = blocks + keys.offset + keys.size;
-  } else {
-    need(blocks, publics.offset, "publics section");
-    need(blocks + publics.offset, publics.size, "publics section");
-    f.publicsStart = blocks + publics.offset;
-    f.publicsSize = publics.size;
-    need(blocks, code.offset, "code section");
-    f.codeStart = blocks + code.offset;
-  }
-  need(f.codeStart, code.size, "code section");
-  f.codeSize = code.size;
-  return f;
-}
-
 // The code address of the public procedure `name`, from the publics block.
-int32_t findPublic(const LoadedFile& f, const std::string& name) {
-  size_t start = f.publicsStart, size = f.publicsSize;
-  if (size < PUBLICS_HEADER_SIZE) refuse("no public procedure '" + name + "' (the file has no publics block)");
-  if (u16(start) != size) refuse("publics block size does not match the section table");
-  size_t count = u16(start + PUBLICS_COUNT_OFFSET), p = PUBLICS_HEADER_SIZE;
-  for (size_t i = 0; i < count; ++i) {
-    if (size - p < PUBLIC_ENTRY_FIXED_SIZE)
-      refuse("public entry " + std::to_string(i + 1) + " runs past its block");
-    size_t length = u8(start + p + PUBLIC_NAME_LENGTH_OFFSET);
-    if (length > size - p - PUBLIC_ENTRY_FIXED_SIZE)
-      refuse("public entry " + std::to_string(i + 1) + " runs past its block");
-    std::string entry(data.begin() + long(start + p + PUBLIC_ENTRY_FIXED_SIZE),
-                      data.begin() + long(start + p + PUBLIC_ENTRY_FIXED_SIZE + length));
-    if (sameName(entry, name)) {
-      int32_t address = int32_t(u16(start + p + PUBLIC_ADDRESS_OFFSET));
-      if (address == PUBLIC_UNDEFINED) refuse("public procedure '" + name + "' is not defined");
-      return address;
-    }
-    p += PUBLIC_ENTRY_FIXED_SIZE + length;
+int32_t findPublic(const std::string& fileName, const MacFile& f, const std::string& name) {
+  if (f.publicsSize == 0)
+    refuse(fileName, "no public procedure '" + name + "' (the file has no publics block)");
+  for (const PublicEntry& p : f.publics) {
+    if (!sameName(p.name, name)) continue;
+    if (p.address == PUBLIC_UNDEFINED) refuse(fileName, "public procedure '" + name + "' is not defined");
+    return p.address;
   }
-  refuse("no public procedure '" + name + "'");
+  refuse(fileName, "no public procedure '" + name + "'");
 }
 
 bool parseCount(const char* text, uint64_t& value) {
@@ -151,14 +94,23 @@ bool parseCount(const char* text, uint64_t& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string procName;
+  std::string fileName, procName;
   uint64_t steps = DEFAULT_STEP_LIMIT;
+  bool trace = false, where = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s\n%s", USAGE, HELP);
+      return 0;
+    }
     if (arg == "--proc" || arg == "--steps") {
       if (i + 1 >= argc) usage((arg + " needs a value").c_str());
       if (arg == "--proc") procName = argv[++i];
       else if (!parseCount(argv[++i], steps)) usage("--steps needs a positive number");
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--where") {
+      where = true;
     } else if (!arg.empty() && arg[0] == '-') {
       usage(("unknown option " + arg).c_str());
     } else if (fileName.empty()) {
@@ -169,42 +121,50 @@ int main(int argc, char** argv) {
   }
   if (fileName.empty()) usage("no file given");
 
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) refuse("cannot open the file");
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) refuse("cannot read the file");
-  LoadedFile f = loadFile();
+  std::vector<uint8_t> data;
+  std::string error;
+  if (!readRegularFile(fileName, MAC_FILE_MAX_SIZE, data, error)) refuse(fileName, error);
+  MacFile f;
+  try {
+    f = parseMacFile(std::move(data));
+  } catch (const FormatError& e) {
+    refuse(fileName, e.message);
+  }
+  if (f.debugOnly) refuse(fileName, "holds debugger information alone, no code");
 
   Machine m;
   m.fileName = fileName;
   m.stepLimit = steps;
-  m.region[REGION_CODE].assign(data.begin() + long(f.codeStart),
-                               data.begin() + long(f.codeStart + f.codeSize));
+  m.region[REGION_CODE].assign(f.code(), f.code() + f.codeSize);
   m.region[REGION_STACK].assign(STACK_BYTES, 0);
   m.region[REGION_SCRATCH].assign(size_t(SCRATCH_STRINGS) * (2 + STRING_MAX), 0);
   // The settings: those the file carries in its configuration image, else the defaults.
   if (f.configImage) {
-    m.region[REGION_CONFIG].assign(data.begin(), data.begin() + long(layout::CONFIG_AREA_SIZE));
+    m.region[REGION_CONFIG].assign(f.bytes.begin(), f.bytes.begin() + long(layout::CONFIG_AREA_SIZE));
   } else {
     resetConfigArea();
     m.region[REGION_CONFIG].assign(configArea.begin(), configArea.end());
   }
+  SourceMap map(f, fileName, where || f.hasDebugInfo);
+  m.map = &map;
+  m.trace = trace;
 
   int32_t entry = MAC_NO_ENTRY;
   int entryIndex = -1;
   if (!procName.empty()) {
     for (int i = 0; i < MAC_ENTRY_POINT_COUNT && entryIndex < 0; ++i)
-      if (sameName(procName, ENTRY_NAMES[i])) entryIndex = i;
-    if (entryIndex >= 0 && f.entries[entryIndex] == MAC_NO_ENTRY) refuse("'" + procName + "' is not defined");
-    entry = entryIndex >= 0 ? f.entries[entryIndex] : findPublic(f, procName);
+      if (sameName(procName, ENTRY_POINT_NAMES[i])) entryIndex = i;
+    if (entryIndex >= 0 && f.entries[entryIndex] == MAC_NO_ENTRY)
+      refuse(fileName, "'" + procName + "' is not defined");
+    entry = entryIndex >= 0 ? f.entries[entryIndex] : findPublic(fileName, f, procName);
   } else {
     for (int i = 0; i < MAC_ENTRY_POINT_COUNT && entryIndex < 0; ++i)
       if (f.entries[i] != MAC_NO_ENTRY) entryIndex = i;
-    if (entryIndex < 0) refuse("no entry point is defined");
+    if (entryIndex < 0) refuse(fileName, "no entry point is defined");
     entry = f.entries[entryIndex];
   }
   if (entry < 0 || size_t(entry) >= f.codeSize)
-    refuse("entry point " + std::to_string(entry) + " lies outside the code");
+    refuse(fileName, "entry point " + std::to_string(entry) + " lies outside the code");
   if (entryIndex == MAC_ENTRY_MAIN_MENU) {
     m.current = entry;
     stopRun(m, "menu not supported");
