@@ -317,8 +317,16 @@ void execute(Machine& m, const DecodedInstruction& d) {
     case OP_PUSHLONG:
     case OP_PUSHSTR: push(m, m.acc); return;
     case OP_PUSHBYTE: push(m, m.acc & CHARACTER_MASK); return;
-    case OP_PUSHZERO: push(m, 0); return;
-    case OP_PUSHONE: push(m, 1); return;
+    // The fused forms of LDZERO and LDONE followed by PUSH: the accumulator holds the value too,
+    // as code that pushes it again next relies on.
+    case OP_PUSHZERO:
+      m.acc = 0;
+      push(m, 0);
+      return;
+    case OP_PUSHONE:
+      m.acc = 1;
+      push(m, 1);
+      return;
     case OP_POP: pop(m); return;
     case OP_DUP: push(m, top(m)); return;
     case OP_SWAP: {
