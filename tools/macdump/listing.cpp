@@ -906,7 +906,7 @@ void printGap(int32_t from, int32_t to, const Listing& l) {
 
 void printCode(Printer& p) {
   Listing& l = p.l;
-  std::printf("\ncode section: %d bytes\n", l.size);
+  std::printf("\ncode section: %d bytes (instructions: reference/instructions.md)\n", l.size);
   int32_t at = 0;
   int32_t procedureEnd = -1;
   while (at < l.size) {
