@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codegen/codegen.h"
 #include "macfile.h"
 
 // ---- Addresses ------------------------------------------------------------------------
@@ -75,6 +76,21 @@ class SourceMap {
 
 // ---- The machine ----------------------------------------------------------------------
 
+// An instruction as the run loop dispatches it: the values are dense, so that one jump
+// table serves the dispatch.
+enum StepOp : uint8_t {
+  STEP_UNDECODED = 0,          // not decoded yet
+  STEP_COMMAND = 1,            // a built-in command; operand: its code
+  STEP_END = 2,                // the end of the code section
+  STEP_FIRST_INSTRUCTION = 3,  // instruction code c is STEP_FIRST_INSTRUCTION + c - OP_FIRST
+};
+constexpr uint8_t stepOf(int code) { return uint8_t(STEP_FIRST_INSTRUCTION + code - OP_FIRST); }
+struct Step {
+  uint8_t op = STEP_UNDECODED;
+  uint8_t length = 0;  // bytes of the instruction; 0 for a longer one (a long string literal)
+  int32_t operand = 0;
+};
+
 // What the machine keeps per active call, besides the copies it writes into the frame.
 struct CallRecord {
   int32_t entry;        // the called unit's code offset
@@ -102,6 +118,12 @@ struct Machine {
   bool finished = false;
   bool trace = false;        // show each source line (or instruction) as it runs
   SourceMap* map = nullptr;  // names and lines for reports and the trace
+  // The instructions by code offset, each decoded the first time it runs: in full for the
+  // instructions `execute` carries out, and as a Step for the run loop's dispatch. A store
+  // into a code byte that a decoded instruction covers makes it be decoded again.
+  std::vector<DecodedInstruction> decoded;
+  std::vector<Step> dispatch;  // one more than the code's bytes: the end of the code
+  std::vector<uint8_t> covered;
 };
 
 // Exit statuses.
@@ -138,6 +160,10 @@ void writeStringSetting(Machine& m, int32_t number, const std::string& text);
 void push(Machine& m, int32_t value);
 int32_t pop(Machine& m);
 int32_t top(Machine& m);
+
+// A store changed bytes [offset, offset + bytes) of the code section: instructions decoded
+// over them are decoded again when they next run.
+void codeChanged(Machine& m, uint32_t offset, uint32_t bytes);
 
 // Starts the unit at `entry` as if it had been called, and runs until it returns or halts.
 void runMachine(Machine& m, int32_t entry);
