@@ -26,9 +26,20 @@ for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "TMPDIR"):
     if var in os.environ:
         config.environment[var] = os.environ[var]
 
+# %kv32doc before %kv32, whose name begins it.
+config.substitutions.append(("%kv32doc", os.path.join(config.kv32_bin_dir, "kv32doc")))
 config.substitutions.append(("%kv32", os.path.join(config.kv32_bin_dir, "kv32")))
-config.substitutions.append(("%macdump", os.path.join(config.kv32_bin_dir, "macdump")))
+# %macdump is the raw view that the tests of compiled bytes read: every part of the file as
+# stored and the code disassembled from its first byte, one instruction a line. %listing is
+# macdump's default view for people: code found from the entry points, labels, names, data
+# shown as data and source lines.
+config.substitutions.append(("%macdump", os.path.join(config.kv32_bin_dir, "macdump") + " --raw"))
+config.substitutions.append(("%listing", os.path.join(config.kv32_bin_dir, "macdump")))
 config.substitutions.append(("%macrun", os.path.join(config.kv32_bin_dir, "macrun")))
+config.substitutions.append(("%docs", os.path.join(os.path.dirname(config.kv32_test_src), "..", "docs")))
+# The build tree and the cmake that made it, for the test of cmake --install.
+config.substitutions.append(("%builddir", config.kv32_bin_dir))
+config.substitutions.append(("%cmake", config.cmake_command))
 config.substitutions.append(("%inputs", os.path.join(config.kv32_test_src, "Inputs")))
 
 import shutil
