@@ -220,7 +220,7 @@ std::string setMembers(const uint8_t* bytes) {
 
 std::string stringDefault(int n) {
   const ConfigStringSlot& slot = configStringSlot(n);
-  const uint8_t* p = configArea.data() + slot.offset;
+  const uint8_t* p = defaultConfigArea().data() + slot.offset;
   size_t length = size_t(p[2] | p[3] << 8);
   std::string text(reinterpret_cast<const char*>(p + layout::CONFIG_STRING_SLOT_HEAD), length);
   for (unsigned char c : text)
@@ -240,7 +240,6 @@ std::string typeWords(int32_t type) {
 }  // namespace
 
 Page settingsPage() {
-  resetConfigArea();
   std::ostringstream s;
   std::span<const ConfigVariable> rows = configVariables();
   s << generatedNotice() << "\n# Configuration variables\n\n"
@@ -265,15 +264,15 @@ Page settingsPage() {
                   : "read by code " + number(v.location);
       if (slot == STARTUP_VIDEO_MODE_SLOT) {
         where += "; the configuration section sets slots 73 and 74 (high and low 16 bits)";
-        value = number(get16(configArea.data() + layout::CONFIG_INT_SLOT_OFFSET + 2 * 73) << 16 |
-                       get16(configArea.data() + layout::CONFIG_INT_SLOT_OFFSET + 2 * 74));
+        value = number(get16(defaultConfigArea().data() + layout::CONFIG_INT_SLOT_OFFSET + 2 * 73) << 16 |
+                       get16(defaultConfigArea().data() + layout::CONFIG_INT_SLOT_OFFSET + 2 * 74));
       }
     } else if (string >= 0) {
       where = "string " + number(string);
       value = stringDefault(string);
     } else if (slot >= 0) {
       where = "slot " + number(slot);
-      value = number(get16(configArea.data() + layout::CONFIG_INT_SLOT_OFFSET + 2 * size_t(slot)));
+      value = number(get16(defaultConfigArea().data() + layout::CONFIG_INT_SLOT_OFFSET + 2 * size_t(slot)));
     }
     std::string notes;
     auto note = [&](const std::string& n) { notes += (notes.empty() ? "" : "; ") + n; };

@@ -955,11 +955,10 @@ void printCode(Printer& p) {
 // ---- The parts before the code --------------------------------------------------------------
 
 void printSettings(const MacFile& f) {
-  resetConfigArea();
   std::vector<std::string> changed;
   for (int slot = 0; slot < layout::CONFIG_INT_SLOT_COUNT; ++slot) {
     size_t offset = layout::CONFIG_INT_SLOT_OFFSET + 2 * size_t(slot);
-    uint16_t value = get16(f.bytes.data() + offset), standard = get16(configArea.data() + offset);
+    uint16_t value = get16(f.bytes.data() + offset), standard = get16(defaultConfigArea().data() + offset);
     if (value == standard) continue;
     std::string names = settingNames(slot, false);
     if (slot == STARTUP_VIDEO_MODE_SLOT || slot == STARTUP_VIDEO_MODE_SLOT + 1) names = "StartupVideoMode";
@@ -969,7 +968,7 @@ void printSettings(const MacFile& f) {
   for (int n = 0; n < CONFIG_STRING_SLOT_COUNT; ++n) {
     const ConfigStringSlot& slot = configStringSlot(n);
     const uint8_t* mine = f.bytes.data() + slot.offset;
-    const uint8_t* standard = configArea.data() + slot.offset;
+    const uint8_t* standard = defaultConfigArea().data() + slot.offset;
     size_t bytes = CONFIG_STRING_SLOT_HEAD + size_t(slot.capacity) + 1;
     if (std::equal(mine, mine + bytes, standard)) continue;
     size_t length = std::min<size_t>(get16(mine + 2), size_t(slot.capacity));
