@@ -402,8 +402,8 @@ void beginUnit(Parser& p, int32_t paramBytes) {
 }
 
 void endUnit(Parser& p, const std::string& name, int32_t resultType) {
+  SourcePos endPos = tokenPos(p);
   if (p.code.compileContext == CTX_PROC) {
-    SourcePos endPos = tokenPos(p);
     expectEnd(p, name);
     if (resultType != T_NONE) {
       if (!(lastOp(p.code) == OP_RET && !chainHasEntries(p.code, p.code.codePos))) {
@@ -414,6 +414,7 @@ void endUnit(Parser& p, const std::string& name, int32_t resultType) {
   }
   if (lastOp(p.code) == OP_RET) resolveChain(p.code.unitFixups, p.code.codePos, p.code.codePos - 1);
   else emitOp(p.code, OP_RET);
+  if (p.onUnitEnd) p.onUnitEnd(p, endPos.file, endPos.line, endPos.column);
   reportUnused(p.syms, false);
   resolveUnit(p.code);
   int32_t framePos = p.code.unitStart + (p.unit.paramBytes != 0 ? 3 : 0);
