@@ -46,7 +46,9 @@ TEST(ToolHooks, SourceOpenedGivesTheIncludeSite) {
   std::string main = (dir.path / "main.s").string();
   c.files.memoryFiles[main] = "// main\n#include   \"outer.s\"\nproc Main()\nend\n";
   std::vector<Opened> opened;
-  c.src.onSourceOpened = [&](int n, int file, int line, int column) { opened.push_back({n, file, line, column}); };
+  c.src.onSourceOpened = [&](int n, int file, int line, int column) {
+    opened.push_back({n, file, line, column});
+  };
   EXPECT_EQ(checkSource(c, {"kv32", "-q", main}), 0);
   EXPECT_EQ(opened, (std::vector<Opened>{{0, -1, -1, -1}, {1, 0, 2, 12}, {2, 1, 2, 12}}));
 }
@@ -78,8 +80,12 @@ TEST(ToolHooks, UnitEndSeesTheLocalNames) {
       "end\n";
   std::vector<Unit> units;
   c.parser.onUnitEnd = [&](const Parser& p, int, int line, int column) {
-    Unit u{p.code.compileContext, p.syms.forwardMode, p.unit.currentProc ? p.unit.currentProc->name : "", {},
-           line, column};
+    Unit u{p.code.compileContext,
+           p.syms.forwardMode,
+           p.unit.currentProc ? p.unit.currentProc->name : "",
+           {},
+           line,
+           column};
     for (const Symbol* s = p.syms.localTable.first; s; s = s->next) u.locals.push_back(s->name);
     units.push_back(u);
   };

@@ -23,8 +23,8 @@ struct DetailConsole : Console {
   explicit DetailConsole(Analysis& a) : a(a) {}
   void write(std::string_view text) override {
     if (!afterReport) return;
-    if (text == "." || text.starts_with("File: ") || text.starts_with("Note   ") || text.starts_with("Warning") ||
-        text.starts_with("Error  ")) {
+    if (text == "." || text.starts_with("File: ") || text.starts_with("Note   ") ||
+        text.starts_with("Warning") || text.starts_with("Error  ")) {
       afterReport = false;
       return;
     }
@@ -107,12 +107,16 @@ Analysis analyze(const std::string& path, const std::string& text, const std::ve
   std::vector<std::string> args{"kv32", "-q", "-!"};
   if (hasExtension(path, ".ui")) args.push_back("-b");
   for (const std::string& option : options) args.push_back(option);
-  args.push_back(path);
+  // A name without an extension would get the default one; a final "." keeps it as it is.
+  size_t slash = path.rfind('/');
+  bool noExtension = path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos;
+  args.push_back(noExtension ? path + "." : path);
   a.status = checkSource(*c, args);
 
   a.internal = c->src.internalSource;
   for (std::string& detail : a.details)
-    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r' || detail.back() == ' ')) detail.pop_back();
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r' || detail.back() == ' '))
+      detail.pop_back();
   for (int n = 0; n < sourceFileCount(c->src); ++n) {
     const std::string& name = sourceFileName(c->src, n);
     a.files.push_back(n == 0 ? path : platform::nativeName(platform::absolutePath(c->files.workDir, name)));

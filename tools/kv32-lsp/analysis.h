@@ -22,13 +22,13 @@ struct SourcePlace {
 // One declared name as the check left it.
 struct Declared {
   std::string name;
-  std::string owner;  // the register of a register member, else empty
-  int32_t kind = 0;   // SK_*
-  int32_t type = 0;   // T_* with its modifiers
-  int32_t flags = 0;  // SF_*
-  int32_t value = 0;  // of a constant
-  int32_t size = 0;   // of a string: its capacity
-  int32_t count = 0;  // of an array: its elements
+  std::string owner;    // the register of a register member, else empty
+  int32_t kind = 0;     // SK_*
+  int32_t type = 0;     // T_* with its modifiers
+  int32_t flags = 0;    // SF_*
+  int32_t value = 0;    // of a constant
+  int32_t size = 0;     // of a string: its capacity
+  int32_t count = 0;    // of an array: its elements
   int32_t address = 0;  // a parameter's frame offset is positive, a local variable's negative
   bool global = false;
   SourcePlace at;  // the name in its declaration (a procedure's body once it has one)

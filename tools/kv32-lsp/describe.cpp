@@ -16,17 +16,18 @@ struct Words {
   const char* words;
 };
 
+// clang-format off
 // Argument kinds of built-in commands: what the argument must be.
 constexpr Words ARGUMENT_KINDS[] = {
-    {0x12, "integer"},
-    {0x24, "character"},
-    {0x28, "string"},
-    {0x428, "string"},
-    {0x100, "register"},
-    {0x800, "variable"},
-    {0xC12, "var integer"},
-    {0xC28, "var string"},
-    {0x42, "procedure name"},
+    {0x12,   "integer"},
+    {0x24,   "character"},
+    {0x28,   "string"},
+    {0x428,  "string"},
+    {0x100,  "register"},
+    {0x800,  "variable"},
+    {0xC12,  "var integer"},
+    {0xC28,  "var string"},
+    {0x42,   "procedure name"},
     {0x3000, "keydef name"},
     {0x3400, "keydef name"},
     {0x4000, "cmdmap name"},
@@ -41,46 +42,57 @@ constexpr Words ARGUMENT_KINDS[] = {
 
 // Passing modes (without the flag bits): how the value reaches the command.
 constexpr Words PASSING_MODES[] = {
-    {1, "in the accumulator"},
-    {2, "as a byte (PUSHBYTE)"},
-    {3, "as an integer (PUSHINT)"},
-    {4, "as a long (PUSHLONG)"},
-    {5, "as a string value (PUSHSTR)"},
-    {6, "through a 255-character temporary (PASSTEMP255)"},
-    {7, "pushed (PUSH)"},
-    {8, "pushed (PUSH)"},
+    {1,  "in the accumulator"},
+    {2,  "as a byte (PUSHBYTE)"},
+    {3,  "as an integer (PUSHINT)"},
+    {4,  "as a long (PUSHLONG)"},
+    {5,  "as a string value (PUSHSTR)"},
+    {6,  "through a 255-character temporary (PASSTEMP255)"},
+    {7,  "pushed (PUSH)"},
+    {8,  "pushed (PUSH)"},
     {11, "as the address of its characters"},
     {12, "by reference, with its maximum length"},
     {14, "pushed (PUSH)"},
     {15, "pushed (PUSH)"},
     {16, "by reference, with its maximum length"},
 };
+// clang-format on
 constexpr int32_t MODE_COPY_TO_TEMP = 0x4000;  // copied into a temporary of the size in the low byte
 constexpr int32_t MODE_SKIPPABLE = 0x8000;     // may be left out anywhere; default -1
 constexpr int32_t MODE_SIZE_MASK = 0xFF;
 
+// clang-format off
 // The special call forms, whose arguments no list describes.
 constexpr Words SPECIAL_FORMS[] = {
-    {CF_QUERY, "(configuration variable)"},
-    {CF_TOGGLE, "(configuration variable)"},
-    {CF_SET, "(configuration variable, value)"},
-    {CF_QUERY_INT, "(item number)"},
-    {CF_QUERY_STR, "(item number)"},
-    {CF_SET_INT, "(item number, integer)"},
-    {CF_SET_STR, "(item number, string)"},
+    {CF_QUERY,      "(configuration variable)"},
+    {CF_TOGGLE,     "(configuration variable)"},
+    {CF_SET,        "(configuration variable, value)"},
+    {CF_QUERY_INT,  "(item number)"},
+    {CF_QUERY_STR,  "(item number)"},
+    {CF_SET_INT,    "(item number, integer)"},
+    {CF_SET_STR,    "(item number, string)"},
     {CF_TOGGLE_INT, "(item number)"},
-    {CF_PRINT, "(item, ...)"},
+    {CF_PRINT,      "(item, ...)"},
 };
 
 constexpr Words SYMBOL_KINDS[] = {
-    {SK_LABEL, "label"},
-    {SK_PROC, "procedure"},
-    {SK_KEYDEF, "key definition set"},
-    {SK_CMDMAP, "command map"},
-    {SK_MENU, "menu"},
+    {SK_LABEL,   "label"},
+    {SK_PROC,    "procedure"},
+    {SK_KEYDEF,  "key definition set"},
+    {SK_CMDMAP,  "command map"},
+    {SK_MENU,    "menu"},
     {SK_HELPDEF, "help definition"},
     {SK_DATADEF, "data definition"},
 };
+
+// Value types by their base type.
+constexpr Words VALUE_TYPES[] = {
+    {T_BOOL, "boolean"},
+    {T_INT,  "integer"},
+    {T_CHAR, "character"},
+    {T_STR,  "string"},
+};
+// clang-format on
 
 template <size_t N>
 const char* wordsFor(const Words (&table)[N], int32_t value) {
@@ -89,14 +101,14 @@ const char* wordsFor(const Words (&table)[N], int32_t value) {
   return nullptr;
 }
 
+// The words of a value type; a string with a size other than 255 shows it.
 std::string resultWords(int32_t type, int size) {
-  switch (type & T_BASE_MASK) {
-    case T_BOOL & T_BASE_MASK: return "boolean";
-    case T_INT & T_BASE_MASK: return "integer";
-    case T_CHAR & T_BASE_MASK: return "character";
-    case T_STR & T_BASE_MASK: return size > 0 && size != 255 ? "string[" + std::to_string(size) + "]" : "string";
-    default: return "";
+  for (const Words& w : VALUE_TYPES) {
+    if ((w.value & T_BASE_MASK) != (type & T_BASE_MASK)) continue;
+    if (w.value == T_STR && size > 0 && size != 255) return "string[" + std::to_string(size) + "]";
+    return w.words;
   }
+  return "";
 }
 
 std::string hex(int32_t value, int digits) {
@@ -174,7 +186,9 @@ std::string typeWords(const Declared& d) {
   return s;
 }
 
-bool isParameter(const Declared& d) { return !d.global && d.kind != SK_LABEL && d.address > 0 && !(d.flags & SF_CONST); }
+bool isParameter(const Declared& d) {
+  return !d.global && d.kind != SK_LABEL && d.address > 0 && !(d.flags & SF_CONST);
+}
 
 std::string kindWords(const Declared& d) {
   if (const char* w = wordsFor(SYMBOL_KINDS, d.kind)) return w;
@@ -194,7 +208,8 @@ Description describeCommand(const BuiltinCommand& row) {
   std::span<const BuiltinCommand> table = builtinCommands();
   const BuiltinCommand* variant = nullptr;
   int index = commandIndex(row);
-  if ((row.form & CF_FORM_MASK) == CF_VARIANT && index + 1 < int(table.size())) variant = &table[size_t(index) + 1];
+  if ((row.form & CF_FORM_MASK) == CF_VARIANT && index + 1 < int(table.size()))
+    variant = &table[size_t(index) + 1];
   d.code.push_back(signatureOf(row, row.name));
   if (variant) d.code.push_back(signatureOf(*variant, row.name));
   std::string first = "Built-in command";
@@ -202,11 +217,13 @@ Description describeCommand(const BuiltinCommand& row) {
   d.prose.push_back(first + ".");
   if (row.internalOnly) d.prose.push_back("Known only in internal sources (.si).");
   if (row.advice)
-    d.prose.push_back(std::string("No longer supported") + (*row.advice ? ": " + std::string(row.advice) : "."));
+    d.prose.push_back(std::string("No longer supported") +
+                      (*row.advice ? ": " + std::string(row.advice) : "."));
   if (row.form & CF_REPEAT_BIT) d.prose.push_back("Takes an optional repeat count.");
   if ((row.form & CF_FORM_MASK) == CF_PRINT)
-    d.prose.push_back("Its items (separated by \",\" or \";\") are joined into one string; an item may carry "
-                      "\":width\".");
+    d.prose.push_back(
+        "Its items (separated by \",\" or \";\") are joined into one string; an item may carry "
+        "\":width\".");
   if (variant) {
     d.prose.push_back("Called with arguments, it is " + std::string(variant->name) +
                       (variant->code > 0 ? " (code " + std::to_string(variant->code) + ")" : std::string()) +
@@ -239,7 +256,8 @@ Description describeSetting(const ConfigVariable& row) {
   if (int slot = slotNumber(&row); slot >= 0) {
     int at = CONFIG_INT_SLOT_OFFSET + 2 * slot;
     int32_t value = area[size_t(at)] | (area[size_t(at) + 1] << 8);
-    if (slot == STARTUP_VIDEO_MODE_SLOT) value = (value << 16) | area[size_t(at) + 2] | (area[size_t(at) + 3] << 8);
+    if (slot == STARTUP_VIDEO_MODE_SLOT)
+      value = (value << 16) | area[size_t(at) + 2] | (area[size_t(at) + 3] << 8);
     d.prose.push_back("Default " + numberWords(value) + " (integer slot " + std::to_string(slot) + ").");
   } else if (int number = stringNumber(&row); number >= 0) {
     const ConfigStringSlot& slot = configStringSlot(number);
@@ -251,20 +269,25 @@ Description describeSetting(const ConfigVariable& row) {
     d.prose.push_back("At most " + std::to_string(slot.capacity) + " characters; default " + value +
                       " (string " + std::to_string(number) + ").");
   } else if (row.flags & CV_FUNCTION) {
-    d.prose.push_back("Read through command code " + std::to_string(row.location) +
-                      ((row.flags & CV_SETTABLE) ? ", set through code " + std::to_string(row.location) : "") + ".");
+    d.prose.push_back(
+        "Read through command code " + std::to_string(row.location) +
+        ((row.flags & CV_SETTABLE) ? ", set through code " + std::to_string(row.location) : "") + ".");
   }
   std::vector<std::string> refused;
   if (row.flags & CV_NO_QUERY) refused.push_back("Query");
-  if ((row.flags & CV_NO_SET) || ((row.flags & CV_FUNCTION) && !(row.flags & CV_SETTABLE))) refused.push_back("Set");
+  if ((row.flags & CV_NO_SET) || ((row.flags & CV_FUNCTION) && !(row.flags & CV_SETTABLE)))
+    refused.push_back("Set");
   if (row.flags & (CV_NO_CONFIG | CV_SETTABLE | CV_FUNCTION)) refused.push_back("the config section");
   if (!refused.empty()) {
     std::string line = "Not available to ";
-    for (size_t i = 0; i < refused.size(); ++i) line += (i ? (i + 1 == refused.size() ? " or " : ", ") : "") + refused[i];
+    for (size_t i = 0; i < refused.size(); ++i)
+      line += (i ? (i + 1 == refused.size() ? " or " : ", ") : "") + refused[i];
     d.prose.push_back(line + ".");
   }
   if (row.internalOnly) d.prose.push_back("Known only in internal sources (.si).");
-  if (row.advice) d.prose.push_back(std::string("No longer used by the editor") + (*row.advice ? ": " + std::string(row.advice) : "."));
+  if (row.advice)
+    d.prose.push_back(std::string("No longer used by the editor") +
+                      (*row.advice ? ": " + std::string(row.advice) : "."));
   return d;
 }
 

@@ -2,6 +2,7 @@
 // symbols, all answered from the document's current text and its check.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -21,13 +22,17 @@ constexpr int SEVERITY_OF_CATEGORY[] = {3, 2, 1};
 
 // Completion item kinds and symbol kinds of the protocol.
 constexpr int ITEM_FUNCTION = 3, ITEM_VARIABLE = 6, ITEM_MODULE = 9, ITEM_PROPERTY = 10, ITEM_KEYWORD = 14,
-              ITEM_FILE = 17, ITEM_ENUM_MEMBER = 20, ITEM_CONSTANT = 21, ITEM_STRUCT = 22;
+              ITEM_ENUM_MEMBER = 20, ITEM_CONSTANT = 21, ITEM_STRUCT = 22;
 constexpr int SYMBOL_MODULE = 2, SYMBOL_NAMESPACE = 3, SYMBOL_FUNCTION = 12, SYMBOL_VARIABLE = 13,
               SYMBOL_CONSTANT = 14, SYMBOL_STRING = 15, SYMBOL_ARRAY = 18, SYMBOL_STRUCT = 23;
 
 // Directive names after "#", for completion.
-constexpr const char* DIRECTIVE_NAMES[] = {"include", "define", "ifdef",   "ifndef", "ifexist", "ifnexist", "if",
-                                           "else",    "endif",  "error",   "warning", "warn",   "message"};
+// clang-format off
+constexpr const char* DIRECTIVE_NAMES[] = {
+    "include", "define", "ifdef", "ifndef", "ifexist", "ifnexist", "if", "else", "endif", "error", "warning", "warn",
+    "message",
+};
+// clang-format on
 
 Json positionJson(Position p) { return Json{{"line", p.line}, {"character", p.character}}; }
 Json rangeJson(Position a, Position b) { return Json{{"start", positionJson(a)}, {"end", positionJson(b)}}; }
@@ -49,11 +54,12 @@ bool sameName(std::string_view written, std::string_view declared) {
 
 // The line of a position and the piece of it the cursor is in.
 struct Cursor {
-  int line = 0;          // 0-based
-  size_t column = 0;     // bytes
+  int line = 0;       // 0-based
+  size_t column = 0;  // bytes
   std::string_view text;
   std::vector<LinePiece> pieces;
-  const LinePiece* piece = nullptr;
+  size_t at = SIZE_MAX;  // index of the piece the cursor is in (or right after), if any
+  const LinePiece* piece() const { return at < pieces.size() ? &pieces[at] : nullptr; }
 };
 
 Cursor cursorAt(const Server& s, const Document& d, Position p) {
@@ -62,14 +68,17 @@ Cursor cursorAt(const Server& s, const Document& d, Position p) {
   c.text = d.text.line(c.line);
   c.column = c.line == p.line ? d.text.columnOf(p, s.encoding) : (p.line < 0 ? 0 : c.text.size());
   c.pieces = scanLine(c.text, d.commentStates[size_t(c.line)] != 0);
-  c.piece = pieceAt(c.pieces, c.column);
+  if (const LinePiece* p = pieceAt(c.pieces, c.column)) c.at = size_t(p - c.pieces.data());
   return c;
 }
 
-std::string_view pieceText(const Cursor& c, const LinePiece& p) { return c.text.substr(p.begin, p.end - p.begin); }
+std::string_view pieceText(const Cursor& c, const LinePiece& p) {
+  return c.text.substr(p.begin, p.end - p.begin);
+}
 
 Json pieceRange(const Server& s, const Document& d, const Cursor& c, const LinePiece& p) {
-  return rangeJson(d.text.positionAt(c.line, p.begin, s.encoding), d.text.positionAt(c.line, p.end, s.encoding));
+  return rangeJson(d.text.positionAt(c.line, p.begin, s.encoding),
+                   d.text.positionAt(c.line, p.end, s.encoding));
 }
 
 std::string uriOfFile(const Document& d, const Analysis& a, int file) {
@@ -101,7 +110,8 @@ Json placeRange(const Server& s, const Document& d, const SourcePlace& at, size_
   int line = std::max(at.line - 1, 0);
   size_t column = size_t(std::max(at.column - 1, 0));
   if (at.file != 0) return rangeJson(Position{line, int(column)}, Position{line, int(column + length)});
-  return rangeJson(d.text.positionAt(line, column, s.encoding), d.text.positionAt(line, column + length, s.encoding));
+  return rangeJson(d.text.positionAt(line, column, s.encoding),
+                   d.text.positionAt(line, column + length, s.encoding));
 }
 
 // The procedure body around a line of the document (from 1), or null.
@@ -141,7 +151,8 @@ std::string_view ownerBefore(const Cursor& c, const LinePiece& word) {
     before = dot;
     dot = &p;
   }
-  if (!dot || !before || dot->piece != Piece::PUNCT || c.text.substr(dot->begin, dot->end - dot->begin) != ".")
+  if (!dot || !before || dot->piece != Piece::PUNCT ||
+      c.text.substr(dot->begin, dot->end - dot->begin) != ".")
     return {};
   if (before->piece != Piece::WORD) return {};
   return pieceText(c, *before);
@@ -156,7 +167,8 @@ std::string declarationLine(const Document& d, const Analysis& a, const SourcePl
 
 std::string whereOf(const Analysis& a, const SourcePlace& at) {
   std::string where = "line " + std::to_string(at.line);
-  if (at.file > 0 && size_t(at.file) < a.files.size()) where = baseName(a.files[size_t(at.file)]) + ", " + where;
+  if (at.file > 0 && size_t(at.file) < a.files.size())
+    where = baseName(a.files[size_t(at.file)]) + ", " + where;
   return where;
 }
 
@@ -347,27 +359,32 @@ Json diagnostics(Server& s, Document& d) {
         std::string_view text = d.text.line(line);
         size_t column = size_t(std::max(r.column - 1, 0));
         size_t end = tokenEnd(text, column);
-        item["range"] = rangeJson(d.text.positionAt(line, column, s.encoding), d.text.positionAt(line, end, s.encoding));
+        item["range"] =
+            rangeJson(d.text.positionAt(line, column, s.encoding), d.text.positionAt(line, end, s.encoding));
       }
     } else if (file > 0 && size_t(file) < a.files.size()) {
       // A report in an included file stands at the #include line of the document that
       // (through any further includes) brought that file in; the place itself is related.
       int top = file;
-      for (size_t guard = 0; guard < a.files.size() && top > 0 && size_t(top) < a.includedFrom.size(); ++guard) {
+      for (size_t guard = 0; guard < a.files.size() && top > 0 && size_t(top) < a.includedFrom.size();
+           ++guard) {
         if (a.includedFrom[size_t(top)].file == 0) break;
         top = a.includedFrom[size_t(top)].file;
       }
-      const SourcePlace& site = top > 0 && size_t(top) < a.includedFrom.size() ? a.includedFrom[size_t(top)] : SourcePlace{0, 0, 0};
+      const SourcePlace& site =
+          top > 0 && size_t(top) < a.includedFrom.size() ? a.includedFrom[size_t(top)] : SourcePlace{0, 0, 0};
       int line = std::max(site.line - 1, 0);
       std::string_view text = d.text.line(line);
       size_t column = size_t(std::max(site.column - 1, 0));
       item["range"] = rangeJson(d.text.positionAt(line, column, s.encoding),
                                 d.text.positionAt(line, tokenEnd(text, column), s.encoding));
       const std::string& path = a.files[size_t(file)];
-      item["message"] = baseName(path) + "(" + std::to_string(r.line) + "," + std::to_string(r.column) + "): " + message;
+      item["message"] =
+          baseName(path) + "(" + std::to_string(r.line) + "," + std::to_string(r.column) + "): " + message;
       SourcePlace at{file, r.line, r.column};
       item["relatedInformation"] =
-          Json::array({Json{{"location", {{"uri", uriOfPath(path)}, {"range", placeRange(s, d, at, 1)}}}, {"message", message}}});
+          Json::array({Json{{"location", {{"uri", uriOfPath(path)}, {"range", placeRange(s, d, at, 1)}}},
+                            {"message", message}}});
     } else {
       item["range"] = rangeJson(Position{0, 0}, Position{0, 0});
     }
@@ -382,8 +399,8 @@ Json hover(Server& s, Document& d, const Json& params) {
   Position at = positionParam(params);
   const Analysis& a = currentAnalysis(s, d);
   Cursor c = cursorAt(s, d, at);
-  if (!c.piece) return nullptr;
-  const LinePiece& p = *c.piece;
+  if (!c.piece()) return nullptr;
+  const LinePiece& p = *c.piece();
   std::string_view text = pieceText(c, p);
   Description description;
   if (p.piece == Piece::KEY) {
@@ -400,8 +417,10 @@ Json hover(Server& s, Document& d, const Json& params) {
     } else if (constantOf(text, tableName, value)) {
       description = describeConstant(tableName, value);
     } else {
-      if (const BuiltinCommand* row = findBuiltin(text, BUILTIN_COMMANDS, a.internal)) append(description, describeCommand(*row));
-      if (const ConfigVariable* row = findBuiltin(text, BUILTIN_CONFIG, a.internal)) append(description, describeSetting(*row));
+      if (const BuiltinCommand* row = findBuiltin(text, BUILTIN_COMMANDS, a.internal))
+        append(description, describeCommand(*row));
+      if (const ConfigVariable* row = findBuiltin(text, BUILTIN_CONFIG, a.internal))
+        append(description, describeSetting(*row));
     }
   }
   if (description.code.empty() && description.prose.empty()) return nullptr;
@@ -417,10 +436,10 @@ Json definition(Server& s, Document& d, const Json& params, bool declaration) {
   std::string included = includedFile(d, a, c);
   if (!included.empty())
     return Json{{"uri", uriOfPath(included)}, {"range", rangeJson(Position{0, 0}, Position{0, 0})}};
-  if (!c.piece || c.piece->piece != Piece::WORD) return nullptr;
-  std::string_view word = pieceText(c, *c.piece);
+  if (!c.piece() || c.piece()->piece != Piece::WORD) return nullptr;
+  std::string_view word = pieceText(c, *c.piece());
   const Body* unit = nullptr;
-  const Declared* found = findDeclared(a, word, c.line + 1, ownerBefore(c, *c.piece), &unit);
+  const Declared* found = findDeclared(a, word, c.line + 1, ownerBefore(c, *c.piece()), &unit);
   if (!found || found->at.line <= 0) return nullptr;
   const Declared* target = found;
   if (declaration && found->kind == SK_PROC)
@@ -429,7 +448,8 @@ Json definition(Server& s, Document& d, const Json& params, bool declaration) {
         target = &f;
         break;
       }
-  return Json{{"uri", uriOfFile(d, a, target->at.file)}, {"range", placeRange(s, d, target->at, target->name.size())}};
+  return Json{{"uri", uriOfFile(d, a, target->at.file)},
+              {"range", placeRange(s, d, target->at, target->name.size())}};
 }
 
 // ---- Completion -----------------------------------------------------------------------------
@@ -439,14 +459,15 @@ Json completion(Server& s, Document& d, const Json& params) {
   Cursor c = cursorAt(s, d, at);
   Items items;
   auto result = [&items] { return Json{{"isIncomplete", false}, {"items", std::move(items.list)}}; };
-  const LinePiece* p = c.piece;
+  const LinePiece* p = c.piece();
   // Nothing is offered inside a comment, a string or a dollar line.
   if (p && c.column > p->begin && (p->piece == Piece::COMMENT || p->piece == Piece::RAW)) return result();
   if (p && p->piece == Piece::STRING && c.column > p->begin) {
     bool closed = p->end - p->begin >= 2 && c.text[p->end - 1] == c.text[p->begin];
     if (!closed || c.column < p->end) return result();
   }
-  if (p && p->piece == Piece::KEY && c.column > p->begin && (c.column < p->end || c.text[p->end - 1] != '>')) {
+  if (p && p->piece == Piece::KEY && c.column > p->begin &&
+      (c.column < p->end || c.text[p->end - 1] != '>')) {
     size_t start = c.column;
     while (start > p->begin + 1 && c.text[start - 1] != ' ' && c.text[start - 1] != '\t') --start;
     items.prefix = std::string(c.text.substr(start, c.column - start));
@@ -470,11 +491,13 @@ Json completion(Server& s, Document& d, const Json& params) {
     size_t end = before.find_last_not_of(" \t", dot == 0 ? std::string_view::npos : dot - 1);
     size_t begin = end == std::string_view::npos ? 0 : end + 1;
     while (begin > 0 && isWordChar(before[begin - 1])) --begin;
-    std::string_view owner = end == std::string_view::npos ? std::string_view() : before.substr(begin, end + 1 - begin);
+    std::string_view owner =
+        end == std::string_view::npos ? std::string_view() : before.substr(begin, end + 1 - begin);
     const Body* b = bodyAround(a, line);
     auto addMembers = [&](const std::vector<Declared>& names) {
       for (const Declared& m : names)
-        if (!m.owner.empty() && sameName(owner, m.owner)) items.add(m.name, ITEM_VARIABLE, declaredSummary(m), '0');
+        if (!m.owner.empty() && sameName(owner, m.owner))
+          items.add(m.name, ITEM_VARIABLE, declaredSummary(m), '0');
     };
     if (b) addMembers(b->locals);
     addMembers(a.globals);
@@ -485,7 +508,8 @@ Json completion(Server& s, Document& d, const Json& params) {
       if (local.owner.empty() && local.at.file == 0 && local.at.line <= line)
         items.add(local.name, itemKind(local), declaredSummary(local), '0');
   for (const Declared& g : a.globals)
-    if (g.owner.empty() && declaredBefore(a, g, line)) items.add(g.name, itemKind(g), declaredSummary(g), '1');
+    if (g.owner.empty() && declaredBefore(a, g, line))
+      items.add(g.name, itemKind(g), declaredSummary(g), '1');
   for (const std::string& word : reservedWords()) items.add(word, ITEM_KEYWORD, "", '2');
   for (const BuiltinCommand& row : builtinCommands()) {
     // A "+" row is the form a command takes with arguments: its name is not written.
@@ -501,7 +525,6 @@ Json completion(Server& s, Document& d, const Json& params) {
     std::string label(name);
     items.add("_" + label + "_", ITEM_CONSTANT, "= " + std::to_string(value), '5');
   }
-  (void)ITEM_FILE;
   return result();
 }
 
@@ -548,8 +571,11 @@ Json documentSymbols(Server& s, Document& d) {
     const Declared& g = *entries[i].declared;
     Json range = fullRange(i);
     if (s.hierarchicalSymbols) {
-      Json symbol{{"name", g.name}, {"detail", declaredSummary(g)}, {"kind", symbolKind(g)},
-                  {"range", range},  {"selectionRange", nameRange(g)}};
+      Json symbol{{"name", g.name},
+                  {"detail", declaredSummary(g)},
+                  {"kind", symbolKind(g)},
+                  {"range", range},
+                  {"selectionRange", nameRange(g)}};
       if (const Body* b = entries[i].body) {
         Json children = Json::array();
         for (const Declared& local : b->locals)
@@ -563,7 +589,8 @@ Json documentSymbols(Server& s, Document& d) {
       }
       list.push_back(std::move(symbol));
     } else {
-      list.push_back(Json{{"name", g.name}, {"kind", symbolKind(g)}, {"location", {{"uri", d.uri}, {"range", range}}}});
+      list.push_back(
+          Json{{"name", g.name}, {"kind", symbolKind(g)}, {"location", {{"uri", d.uri}, {"range", range}}}});
     }
   }
   return list;

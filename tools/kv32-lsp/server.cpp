@@ -85,13 +85,14 @@ std::string pathForUri(const std::string& uri) {
   if (!path.empty()) return path;
   std::string name;
   for (char c : uri.substr(uri.rfind('/') == std::string::npos ? 0 : uri.rfind('/') + 1))
-    name.push_back((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ? c : '_');
+    name.push_back(
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ? c : '_');
   if (name.empty() || name.find('.') == std::string::npos) name += ".s";
   return platform::currentDirectory() + "/" + name;
 }
 
-void setText(Document& d, std::string text) {
-  d.text.assign(std::move(text));
+// The text changed: its line states, its check and its diagnostics are due again.
+void textChanged(Document& d) {
   d.commentStates = blockCommentStates(d.text);
   ++d.generation;
   d.stale = true;
@@ -103,7 +104,8 @@ void setText(Document& d, std::string text) {
 Json capabilities(const Server& s) {
   return Json{
       {"positionEncoding", s.encoding == Encoding::UTF8 ? "utf-8" : "utf-16"},
-      {"textDocumentSync", {{"openClose", true}, {"change", SYNC_INCREMENTAL}, {"save", {{"includeText", false}}}}},
+      {"textDocumentSync",
+       {{"openClose", true}, {"change", SYNC_INCREMENTAL}, {"save", {{"includeText", false}}}}},
       {"hoverProvider", true},
       {"definitionProvider", true},
       {"declarationProvider", true},
@@ -124,8 +126,10 @@ void initialize(Server& s, const Json& id, const Json& params) {
       if (e == "utf-8") s.encoding = Encoding::UTF8;
   const Json& textCaps = member(caps, "textDocument");
   const Json& formats = member(member(textCaps, "hover"), "contentFormat");
-  if (formats.is_array() && !formats.empty()) s.markdown = formats[0] == "markdown";
-  s.hierarchicalSymbols = member(member(textCaps, "documentSymbol"), "hierarchicalDocumentSymbolSupport") == true;
+  // Markdown when the client prefers it; plain text when it says nothing.
+  s.markdown = formats.is_array() && !formats.empty() && formats[0] == "markdown";
+  s.hierarchicalSymbols =
+      member(member(textCaps, "documentSymbol"), "hierarchicalDocumentSymbolSupport") == true;
   const Json& options = member(member(params, "initializationOptions"), "options");
   if (options.is_array())
     for (const Json& o : options)
@@ -134,7 +138,9 @@ void initialize(Server& s, const Json& id, const Json& params) {
           (o.get<std::string>()[1] == 'd' || o.get<std::string>()[1] == 'i'))
         s.options.push_back(o.get<std::string>());
   s.phase = Phase::RUNNING;
-  respond(s, id, Json{{"capabilities", capabilities(s)}, {"serverInfo", {{"name", SERVER_NAME}, {"version", SERVER_VERSION}}}});
+  respond(s, id,
+          Json{{"capabilities", capabilities(s)},
+               {"serverInfo", {{"name", SERVER_NAME}, {"version", SERVER_VERSION}}}});
 }
 
 void shutdown(Server& s, const Json& id, const Json&) {
@@ -153,7 +159,8 @@ void didOpen(Server& s, const Json& params) {
   d.uri = uri;
   d.path = pathForUri(uri);
   d.version = member(item, "version").is_number_integer() ? member(item, "version").get<int64_t>() : 0;
-  setText(d, std::move(text));
+  d.text.assign(std::move(text));
+  textChanged(d);
 }
 
 void didChange(Server& s, const Json& params) {
@@ -175,8 +182,7 @@ void didChange(Server& s, const Json& params) {
   }
   const Json& version = member(member(params, "textDocument"), "version");
   if (version.is_number_integer()) d.version = version.get<int64_t>();
-  std::string bytes = std::move(text.bytes);
-  setText(d, std::move(bytes));
+  textChanged(d);
 }
 
 void didSave(Server& s, const Json& params) {
@@ -197,7 +203,8 @@ void didSave(Server& s, const Json& params) {
 
 void didClose(Server& s, const Json& params) {
   std::string uri = documentUri(params);
-  if (s.documents.erase(uri)) notify(s, "textDocument/publishDiagnostics", Json{{"uri", uri}, {"diagnostics", Json::array()}});
+  if (s.documents.erase(uri))
+    notify(s, "textDocument/publishDiagnostics", Json{{"uri", uri}, {"diagnostics", Json::array()}});
 }
 
 // ---- Dispatch ----------------------------------------------------------------------------
@@ -220,15 +227,18 @@ struct RequestRow {
   Json noDocument;         // the answer for a document that is not open
 };
 
+// clang-format off
 const RequestRow REQUESTS[] = {
-    {"initialize", initialize, nullptr, false, nullptr},
-    {"shutdown", shutdown, nullptr, false, nullptr},
-    {"textDocument/hover", nullptr, hoverRequest, true, nullptr},
-    {"textDocument/definition", nullptr, definitionRequest, true, nullptr},
-    {"textDocument/declaration", nullptr, declarationRequest, true, nullptr},
-    {"textDocument/completion", nullptr, completionRequest, true, Json{{"isIncomplete", false}, {"items", Json::array()}}},
-    {"textDocument/documentSymbol", nullptr, symbolRequest, false, Json::array()},
+    // method                        server      document            position  not open
+    {"initialize",                   initialize, nullptr,            false,    nullptr},
+    {"shutdown",                     shutdown,   nullptr,            false,    nullptr},
+    {"textDocument/hover",           nullptr,    hoverRequest,       true,     nullptr},
+    {"textDocument/definition",      nullptr,    definitionRequest,  true,     nullptr},
+    {"textDocument/declaration",     nullptr,    declarationRequest, true,     nullptr},
+    {"textDocument/completion",      nullptr,    completionRequest,  true,     Json{{"isIncomplete", false}, {"items", Json::array()}}},
+    {"textDocument/documentSymbol",  nullptr,    symbolRequest,      false,    Json::array()},
 };
+// clang-format on
 
 struct NotificationRow {
   const char* method;
@@ -260,7 +270,8 @@ bool validId(const Json& id) { return id.is_string() || id.is_number_integer(); 
 bool changeQueued(const Server& s, const std::string& uri) {
   for (const Json& m : s.queue) {
     const Json& method = member(m, "method");
-    if ((method == "textDocument/didChange" || method == "textDocument/didClose" || method == "textDocument/didOpen") &&
+    if ((method == "textDocument/didChange" || method == "textDocument/didClose" ||
+         method == "textDocument/didOpen") &&
         member(member(member(m, "params"), "textDocument"), "uri") == uri)
       return true;
   }
@@ -316,7 +327,8 @@ void handleMessage(Server& s, const Json& message) {
   std::string name = method.get<std::string>();
   try {
     try {
-      if (!params.is_null() && !params.is_object() && !params.is_array()) throw BadParams{"params must be structured"};
+      if (!params.is_null() && !params.is_object() && !params.is_array())
+        throw BadParams{"params must be structured"};
       if (request) handleRequest(s, id, name, params);
       else handleNotification(s, name, params);
     } catch (const BadParams& e) {
@@ -423,7 +435,8 @@ void step(Server& s) {
     d.publishPending = false;
     try {
       Json list = diagnostics(s, d);
-      notify(s, "textDocument/publishDiagnostics", Json{{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(list)}});
+      notify(s, "textDocument/publishDiagnostics",
+             Json{{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(list)}});
     } catch (const std::bad_alloc&) {
     }
     return;

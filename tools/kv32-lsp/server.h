@@ -45,12 +45,12 @@ enum class Phase {
 struct Server {
   std::function<void(const std::string& framedMessage)> send;
   Framing framing;
-  std::deque<Json> queue;  // messages received and not yet handled, in their order
+  std::deque<Json> queue;                     // messages received and not yet handled, in their order
   std::map<std::string, Document> documents;  // by URI
   Phase phase = Phase::STARTING;
   bool shutdownRequested = false;
   Encoding encoding = Encoding::UTF16;
-  bool markdown = true;              // hover text as Markdown (else plain text)
+  bool markdown = false;             // hover text as Markdown (else plain text)
   bool hierarchicalSymbols = false;  // document symbols as a tree (else a flat list)
   std::vector<std::string> options;  // further command-line options for every check
 };
