@@ -15,6 +15,7 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # no caches beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from client import Client, file_uri, position, range_  # noqa: E402
 
@@ -423,9 +424,18 @@ class Symbols(Session):
         pick = symbols[7]
         self.assertEqual(pick["range"]["end"]["line"], find(EXAMPLE, "end\n\nhelpdef")["line"])
 
-    def test_after_a_fatal_error_the_outline_holds_what_was_read(self):
-        uri, _ = self.open("f.s", "proc First()\nend\nproc Broken()\n  x = \nend\nproc Never()\nend\n")
-        self.assertEqual([s["name"] for s in self.ask("textDocument/documentSymbol", uri)], ["First", "Broken"])
+    def test_below_a_fatal_error_the_text_still_names_the_units(self):
+        text = ("proc First()\nend\nproc Broken()\n  x = \nend\n// proc Commented()\nmenu Later()\n  'a', Up()\nend\n"
+                "integer count\nproc Uses()\n  integer local\n  Later()\nend\n")
+        uri, diagnostics = self.open("f.s", text)
+        self.assertEqual([d["code"] for d in diagnostics], [2335])
+        symbols = self.ask("textDocument/documentSymbol", uri)
+        self.assertEqual([(s["name"], s["kind"]) for s in symbols],
+                         [("First", 12), ("Broken", 12), ("Later", 2), ("count", 13), ("Uses", 12)])
+        self.assertEqual(symbols[1]["range"]["end"]["line"], 4)  # the unit the check stopped in: to its "end"
+        self.assertEqual(symbols[2]["range"]["end"]["line"], 8)
+        later = find(text, "Later()\n  'a'")
+        self.assertEqual(self.ask("textDocument/definition", uri, find(text, "Later()\nend\n"))["range"]["start"], later)
 
 
 class Protocol(unittest.TestCase):

@@ -2,6 +2,7 @@
 // from: the compilation is gone when analyze returns.
 #include "analysis.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -122,6 +123,18 @@ Analysis analyze(const std::string& path, const std::string& text, const std::ve
     a.files.push_back(n == 0 ? path : platform::nativeName(platform::absolutePath(c->files.workDir, name)));
   }
   a.includedFrom.resize(a.files.size(), SourcePlace{-1, 0, 0});
+  // A fatal report (code 300 and up, or the one after which "Too many warnings/errors" came)
+  // ends the check: the document's line of it, or of the #include that led to it.
+  if (!a.reports.empty()) {
+    const Report& last = a.reports.back();
+    bool fatal =
+        (last.category == 2 && last.number >= 2300) || a.details.back().find("Too many") != std::string::npos;
+    SourcePlace at{last.file, last.line, last.column};
+    for (size_t guard = 0; guard < a.files.size() && at.file > 0 && size_t(at.file) < a.includedFrom.size();
+         ++guard)
+      at = a.includedFrom[size_t(at.file)];
+    if (fatal && at.file == 0) a.stoppedAt = std::max(at.line, 1);
+  }
   // A run stopped inside a procedure body leaves its names in the local table.
   const Symbol* open = c->parser.unit.currentProc;
   if (c->code.compileContext == CTX_PROC && open && open != lastEnded && c->syms.localTable.first) {

@@ -52,8 +52,9 @@ struct Analysis {
   std::vector<Declared> globals;          // in declaration order; predefined names have line 0
   std::vector<Body> bodies;               // in source order
   std::vector<Declared> forwards;         // forward declarations of procedures
-  bool internal = false;                  // an internal source: the internal-only vocabulary counts
-  int status = 0;                         // the check's exit status
+  int stoppedAt = 0;      // the document's line (from 1) where a fatal report ended the check; 0: none did
+  bool internal = false;  // an internal source: the internal-only vocabulary counts
+  int status = 0;         // the check's exit status
 };
 
 // Checks `text` as the source file `path` (absolute) would be compiled from its own

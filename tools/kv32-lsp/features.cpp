@@ -333,6 +333,74 @@ int closingEndLine(const Document& d, int from, int limit) {
   return -1;
 }
 
+// clang-format off
+// The words that begin a unit at the start of a line, for reading the lines a check did not
+// reach.
+struct UnitWord {
+  const char* word;
+  int32_t kind;
+};
+constexpr UnitWord UNIT_WORDS[] = {
+    {"proc",    SK_PROC},
+    {"menu",    SK_MENU},
+    {"menubar", SK_MENU},
+    {"keydef",  SK_KEYDEF},
+    {"cmdmap",  SK_CMDMAP},
+    {"helpdef", SK_HELPDEF},
+    {"datadef", SK_DATADEF},
+};
+// clang-format on
+
+// Units and global variables and constants declared in the lines from `first` (0-based) on,
+// read from the words that begin each line. A check that stopped at a fatal report above
+// them knows nothing of them; the outline and definition still find them in the text as it
+// is. A unit reaches to the next line that begins with "end".
+std::vector<Declared> declarationsFrom(const Document& d, int first) {
+  std::vector<Declared> found;
+  bool insideUnit = false;
+  for (int n = std::max(first, 0); n < d.text.lineCount(); ++n) {
+    std::string_view line = d.text.line(n);
+    std::vector<LinePiece> words;
+    for (const LinePiece& p : scanLine(line, d.commentStates[size_t(n)] != 0))
+      if (p.piece != Piece::COMMENT) words.push_back(p);
+    auto is = [&](size_t i, const char* word) {
+      return i < words.size() && words[i].piece == Piece::WORD &&
+             compareNames(line.substr(words[i].begin, words[i].end - words[i].begin), word) == 0;
+    };
+    auto declare = [&](size_t i, int32_t kind, int32_t flags) {
+      if (i >= words.size() || words[i].piece != Piece::WORD) return;
+      Declared decl;
+      decl.name = std::string(
+          line.substr(words[i].begin, std::min(words[i].end - words[i].begin, size_t(IDENT_MAX_CHARS))));
+      decl.kind = kind;
+      decl.flags = flags;
+      decl.global = true;
+      decl.at = SourcePlace{0, n + 1, int(words[i].begin) + 1};
+      found.push_back(std::move(decl));
+    };
+    if (is(0, "end")) {
+      insideUnit = false;
+      continue;
+    }
+    if (words.empty() || is(0, "forward")) continue;
+    size_t i = is(0, "public") || is(0, "protected") ? 1 : 0;
+    bool typed = is(i, "integer") || is(i, "string");
+    size_t at = typed ? i + 1 : i;
+    const UnitWord* unit = nullptr;
+    for (const UnitWord& u : UNIT_WORDS)
+      if (is(at, u.word)) unit = &u;
+    if (unit) {
+      declare(at + 1, unit->kind, 0);
+      insideUnit = true;
+    } else if (!insideUnit && typed) {
+      declare(i + 1, SK_DATA, 0);
+    } else if (!insideUnit && is(0, "constant")) {
+      declare(1, SK_DATA, SF_CONST);
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 // ---- Diagnostics ----------------------------------------------------------------------------
@@ -440,6 +508,12 @@ Json definition(Server& s, Document& d, const Json& params, bool declaration) {
   std::string_view word = pieceText(c, *c.piece());
   const Body* unit = nullptr;
   const Declared* found = findDeclared(a, word, c.line + 1, ownerBefore(c, *c.piece()), &unit);
+  std::vector<Declared> below;
+  if (!found && a.stoppedAt > 0) {
+    below = declarationsFrom(d, a.stoppedAt);
+    for (const Declared& b : below)
+      if (sameName(word, b.name)) found = &b;
+  }
   if (!found || found->at.line <= 0) return nullptr;
   const Declared* target = found;
   if (declaration && found->kind == SK_PROC)
@@ -545,6 +619,10 @@ Json documentSymbols(Server& s, Document& d) {
         if (b.start.file == 0 && sameName(b.name, g.name) && b.start.line == g.at.line) body = &b;
     entries.push_back({&g, body});
   }
+  // Below a fatal report the text itself names what is declared there.
+  std::vector<Declared> below;
+  if (a.stoppedAt > 0) below = declarationsFrom(d, a.stoppedAt);
+  for (const Declared& g : below) entries.push_back({&g, nullptr});
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
     return x.declared->at.line != y.declared->at.line ? x.declared->at.line < y.declared->at.line
                                                       : x.declared->at.column < y.declared->at.column;
@@ -554,13 +632,13 @@ Json documentSymbols(Server& s, Document& d) {
     const Declared& g = *entries[i].declared;
     int first = g.at.line - 1;
     int last = first;
-    if (const Body* b = entries[i].body) {
-      last = b->open ? d.text.lineCount() - 1 : std::clamp(b->end.line - 1, first, d.text.lineCount() - 1);
-    } else if (g.kind == SK_MENU || g.kind == SK_KEYDEF || g.kind == SK_CMDMAP || g.kind == SK_HELPDEF ||
-               g.kind == SK_DATADEF) {
-      int limit = i + 1 < entries.size() ? entries[i + 1].declared->at.line - 1 : d.text.lineCount();
+    int limit = i + 1 < entries.size() ? entries[i + 1].declared->at.line - 1 : d.text.lineCount();
+    if (const Body* b = entries[i].body; b && !b->open) {
+      last = b->end.line - 1;
+    } else if (g.kind != SK_DATA) {
+      // A unit the check did not see to its end reaches to its "end" line, else to the next.
       int end = closingEndLine(d, first, limit);
-      if (end >= 0) last = end;
+      last = end >= 0 ? end : g.kind == SK_PROC ? limit - 1 : first;
     }
     first = std::clamp(first, 0, d.text.lineCount() - 1);
     last = std::clamp(last, first, d.text.lineCount() - 1);
