@@ -48,12 +48,12 @@ constexpr Words PASSING_MODES[] = {
     {4,  "as a long (PUSHLONG)"},
     {5,  "as a string value (PUSHSTR)"},
     {6,  "through a 255-character temporary (PASSTEMP255)"},
-    {7,  "pushed (PUSH)"},
-    {8,  "pushed (PUSH)"},
+    {7,  "on the stack (PUSH)"},
+    {8,  "on the stack (PUSH)"},
     {11, "as the address of its characters"},
     {12, "by reference, with its maximum length"},
-    {14, "pushed (PUSH)"},
-    {15, "pushed (PUSH)"},
+    {14, "on the stack (PUSH)"},
+    {15, "on the stack (PUSH)"},
     {16, "by reference, with its maximum length"},
 };
 // clang-format on
@@ -135,7 +135,7 @@ std::string argumentWord(const ArgumentDescriptor& a) {
 std::string modeWords(int32_t mode) {
   std::string words;
   if (mode & MODE_COPY_TO_TEMP)
-    words = "copied into a " + std::to_string(mode & MODE_SIZE_MASK) + "-character temporary (PASSTEMP)";
+    words = "as a copy in a " + std::to_string(mode & MODE_SIZE_MASK) + "-character temporary (PASSTEMP)";
   else if (const char* w = wordsFor(PASSING_MODES, mode & ~MODE_SKIPPABLE)) words = w;
   else words = "in mode " + std::to_string(mode);
   if (mode & MODE_SKIPPABLE) words += "; may be left out anywhere (then -1)";
@@ -232,8 +232,11 @@ Description describeCommand(const BuiltinCommand& row) {
   } else {
     describeArguments(row, d);
   }
+  uint8_t form = row.form & CF_FORM_MASK;
   std::string result = resultWords(row.resultType, row.resultMaxLength);
-  d.prose.push_back(result.empty() ? "Returns nothing." : "Returns " + result + ".");
+  if (form == CF_QUERY) d.prose.push_back("Returns the variable's value.");
+  else if (!result.empty()) d.prose.push_back("Returns " + result + ".");
+  else if (!wordsFor(SPECIAL_FORMS, form) || form == CF_PRINT) d.prose.push_back("Returns nothing.");
   return d;
 }
 
@@ -268,16 +271,20 @@ Description describeSetting(const ConfigVariable& row) {
     std::string value = printable ? "'" + text + "'" : std::to_string(length) + " bytes of a character set";
     d.prose.push_back("At most " + std::to_string(slot.capacity) + " characters; default " + value +
                       " (string " + std::to_string(number) + ").");
+  } else if (row.flags & CV_SETTABLE) {
+    // Query emits the code after the one Set emits.
+    d.prose.push_back("Read through command code " + std::to_string(row.location + 1) +
+                      ", set through code " + std::to_string(row.location) + ".");
   } else if (row.flags & CV_FUNCTION) {
-    d.prose.push_back(
-        "Read through command code " + std::to_string(row.location) +
-        ((row.flags & CV_SETTABLE) ? ", set through code " + std::to_string(row.location) : "") + ".");
+    d.prose.push_back("Read through command code " + std::to_string(row.location) + ".");
   }
   std::vector<std::string> refused;
   if (row.flags & CV_NO_QUERY) refused.push_back("Query");
   if ((row.flags & CV_NO_SET) || ((row.flags & CV_FUNCTION) && !(row.flags & CV_SETTABLE)))
     refused.push_back("Set");
-  if (row.flags & (CV_NO_CONFIG | CV_SETTABLE | CV_FUNCTION)) refused.push_back("the config section");
+  // StartupVideoMode is the one function form the config section sets (into two slots).
+  if ((row.flags & (CV_NO_CONFIG | CV_SETTABLE | CV_FUNCTION)) && slotNumber(&row) != STARTUP_VIDEO_MODE_SLOT)
+    refused.push_back("the config section");
   if (!refused.empty()) {
     std::string line = "Not available to ";
     for (size_t i = 0; i < refused.size(); ++i)
@@ -291,10 +298,10 @@ Description describeSetting(const ConfigVariable& row) {
   return d;
 }
 
-Description describeConstant(std::string_view tableName, int32_t value) {
+Description describeConstant(std::string_view written, int32_t value) {
   Description d;
-  std::string name(tableName);
-  d.code.push_back("_" + name + "_ = " + std::to_string(value));
+  std::string name(written);
+  d.code.push_back(name + " = " + std::to_string(value));
   d.prose.push_back("Predefined constant, value " + numberWords(value) + ".");
   return d;
 }

@@ -23,8 +23,8 @@ struct Description {
 // row, that row too.
 Description describeCommand(const BuiltinCommand& row);
 Description describeSetting(const ConfigVariable& row);
-// A constant written between underscores, by its table name (lower case, no underscores).
-Description describeConstant(std::string_view tableName, int32_t value);
+// A constant written between underscores, as it is written.
+Description describeConstant(std::string_view written, int32_t value);
 // The text between the angle brackets of a key literal.
 Description describeKey(std::string_view keyText);
 // A declared name: `declaration` is the text of its declaration line, `where` says where

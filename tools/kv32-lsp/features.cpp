@@ -208,22 +208,9 @@ void append(Description& into, const Description& more) {
   into.prose.insert(into.prose.end(), more.prose.begin(), more.prose.end());
 }
 
-// The table name of a constant written between underscores, when the table has one.
-bool constantOf(std::string_view word, std::string& tableName, int32_t& value) {
-  if (word.size() < 2 || word.front() != '_' || word.back() != '_') return false;
-  if (!findPredefinedConstant(word, value)) return false;
-  for (int i = 0; i < PREDEFINED_CONSTANT_COUNT; ++i) {
-    int32_t v = 0;
-    std::string_view name = predefinedConstantName(i, v);
-    std::string folded;
-    for (char ch : word)
-      if (ch != '_') folded.push_back(char(std::tolower(static_cast<unsigned char>(ch))));
-    if (name == folded) {
-      tableName = std::string(name);
-      return true;
-    }
-  }
-  return false;
+// The value of a constant written between underscores, when the table has it.
+bool constantOf(std::string_view word, int32_t& value) {
+  return word.size() >= 2 && word.front() == '_' && word.back() == '_' && findPredefinedConstant(word, value);
 }
 
 // ---- Completion word lists ------------------------------------------------------------------
@@ -477,13 +464,12 @@ Json hover(Server& s, Document& d, const Json& params) {
     description = describeKey(inner);
   } else if (p.piece == Piece::WORD) {
     const Body* unit = nullptr;
-    std::string tableName;
     int32_t value = 0;
     if (const Declared* found = findDeclared(a, text, c.line + 1, ownerBefore(c, p), &unit)) {
       description = describeDeclared(*found, declarationLine(d, a, found->at), whereOf(a, found->at),
                                      unit ? unit->name : std::string());
-    } else if (constantOf(text, tableName, value)) {
-      description = describeConstant(tableName, value);
+    } else if (constantOf(text, value)) {
+      description = describeConstant(text, value);
     } else {
       if (const BuiltinCommand* row = findBuiltin(text, BUILTIN_COMMANDS, a.internal))
         append(description, describeCommand(*row));
