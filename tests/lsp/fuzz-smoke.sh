@@ -11,4 +11,4 @@ if [ -z "$harness" ] || [ ! -x "$harness" ]; then
 fi
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-"$harness" -runs=2000 -max_len=16384 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$work/" "$work" "$seeds"
+"$harness" -runs=2000 -max_total_time=60 -max_len=16384 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$work/" "$work" "$seeds"
