@@ -244,6 +244,9 @@ constexpr int PREDEFINED_CONSTANT_COUNT = 432;
 // the rest compared case-insensitively with the table; the first match gives the value.
 // False (value untouched) when no row matches.
 bool findPredefinedConstant(std::string_view tokenText, int32_t& value);
+// The name (lower case, without underscores) and the value of the table's row `index`, for
+// tools that list the constants; an empty name past the last row.
+std::string_view predefinedConstantName(int index, int32_t& value);
 
 // ---- Number texts -----------------------------------------------------------------
 
