@@ -257,7 +257,7 @@ Description describeSetting(const ConfigVariable& row) {
     d.prose.push_back("Range " + std::to_string(minimum) + ".." + std::to_string(maximum) + ".");
   const ConfigArea& area = defaultConfigArea();
   if (int slot = slotNumber(&row); slot >= 0) {
-    int at = CONFIG_INT_SLOT_OFFSET + 2 * slot;
+    int at = int(layout::CONFIG_INT_SLOT_OFFSET) + 2 * slot;
     int32_t value = area[size_t(at)] | (area[size_t(at) + 1] << 8);
     if (slot == STARTUP_VIDEO_MODE_SLOT)
       value = (value << 16) | area[size_t(at) + 2] | (area[size_t(at) + 3] << 8);
