@@ -287,8 +287,15 @@ std::vector<FoundEntry> findFiles(const std::string& pattern) {
     filePattern = path.substr(slash + 1);
   }
   dropFinalDots(filePattern);
-  bool anyName = filePattern == "*.*";
   std::vector<FoundEntry> found;
+  // A name without wildcards that exists as spelt is that file: no listing is needed.
+  FoundEntry exact;
+  if (!filePattern.empty() && filePattern.find_first_of("*?") == std::string::npos &&
+      describeEntry(dir, filePattern, exact)) {
+    found.push_back(std::move(exact));
+    return found;
+  }
+  bool anyName = filePattern == "*.*";
   for (const std::string& n : sortedEntries(dir)) {
     FoundEntry entry;
     if ((anyName || wildcardMatch(filePattern.c_str(), n.c_str())) && describeEntry(dir, n, entry))
