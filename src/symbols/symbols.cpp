@@ -44,11 +44,7 @@ void addPublicsInOrder(Symbols& syms, const SymbolTable& table) {
     addPublic(syms, s->name, s->address, (s->flags & SF_PROTECTED) ? layout::PUBLIC_FLAG_PROTECTED : 0);
 }
 
-std::string foldedName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = char(upper((unsigned char)c));
-  return folded;
-}
+
 
 void reportUnusedSymbol(Symbols& syms, const Symbol* s) {
   if (s->flags & SF_CONST) return;
@@ -128,6 +124,19 @@ Symbols::~Symbols() {
   freeTable(localTable);
 }
 
+size_t FoldedNameHash::operator()(std::string_view name) const {
+  size_t h = 5381;
+  for (char c : name) h = h * 33 + upper((unsigned char)c);
+  return h;
+}
+
+bool FoldedNameEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper((unsigned char)a[i]) != upper((unsigned char)b[i])) return false;
+  return true;
+}
+
 int compareNames(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
@@ -143,8 +152,7 @@ Symbol* declareSymbol(Symbols& syms, std::string_view name, SymbolTable& table, 
   if (findBuiltin(name, BUILTIN_COMMANDS, syms.src.internalSource))
     reportAt(syms.diag, DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
   if (existed) *existed = false;
-  std::string key = foldedName(name);
-  if (auto found = table.index.find(key); found != table.index.end()) {
+  if (auto found = table.index.find(name); found != table.index.end()) {
     if (existed) *existed = true;
     if (!(mode & DECLARE_NO_DUPLICATE))
       reportAt(syms.diag, DIAG_DUPLICATE_IDENTIFIER, file, line, column, {std::string(name)});
@@ -160,7 +168,7 @@ Symbol* declareSymbol(Symbols& syms, std::string_view name, SymbolTable& table, 
   if (!table.first) table.first = s;
   else table.last->next = s;
   table.last = s;
-  table.index.emplace(std::move(key), s);
+  table.index.emplace(s->name, s);
   return s;
 }
 
@@ -175,7 +183,7 @@ Symbol* declareCurrent(Symbols& syms, int mode) {
 
 Symbol* findInTable(Symbols& syms, std::string_view name, SymbolTable& table) {
   if (name.empty()) return nullptr;
-  auto found = table.index.find(foldedName(name));
+  auto found = table.index.find(name);
   if (found == table.index.end()) return nullptr;
   if (syms.markingUsed) found->second->flags |= SF_USED;
   return found->second;
