@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "vocabulary/namehash.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -226,7 +227,13 @@ static_assert(formsAreConsistent(), "call forms and argument lists disagree");
 
 }  // namespace
 
+constexpr auto COMMAND_NAME_INDEX = vocabulary::buildNameIndex<2048>(BUILTIN_COMMAND_TABLE);
+
 std::span<const BuiltinCommand> builtinCommands() { return BUILTIN_COMMAND_TABLE; }
+
+int vocabulary::commandRowNamed(std::string_view name) {
+  return findNamedRow(COMMAND_NAME_INDEX, builtinCommands(), name);
+}
 
 int commandIndex(const BuiltinCommand& row) { return int(&row - BUILTIN_COMMAND_TABLE); }
 

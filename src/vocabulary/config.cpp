@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "vocabulary/namehash.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -716,7 +717,13 @@ const ConfigArea& defaultConfigArea() { return DEFAULT_CONFIG_AREA; }
 
 const ConfigStringSlot& configStringSlot(int number) { return STRING_SLOTS[number]; }
 
+constexpr auto CONFIG_NAME_INDEX = vocabulary::buildNameIndex<1024>(CONFIG_VARIABLE_TABLE);
+
 std::span<const ConfigVariable> configVariables() { return CONFIG_VARIABLE_TABLE; }
+
+int vocabulary::configRowNamed(std::string_view name) {
+  return findNamedRow(CONFIG_NAME_INDEX, configVariables(), name);
+}
 
 int slotNumber(const ConfigVariable* row) {
   if (sameName(row->name, "StartupVideoMode")) return STARTUP_VIDEO_MODE_SLOT;
