@@ -31,8 +31,9 @@ Files::~Files() {
 }
 
 std::string systemName(const Files& f, const std::string& name) {
-  if (f.workDir.empty() || (!name.empty() && (name[0] == '/' || name[0] == '\\'))) return name;
-  return f.workDir + "/" + name;
+  // The platform knows which names are absolute (on Windows also "C:\x", "\\server\x").
+  if (f.workDir.empty()) return name;
+  return platform::absolutePath(f.workDir, name);
 }
 
 int openSlot(Files& f, const std::string& name, char mode) {
