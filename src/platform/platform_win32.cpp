@@ -37,15 +37,24 @@ std::wstring toWide(const std::string& text) {
   return wide;
 }
 
-std::string fromWide(const wchar_t* wide, size_t count) {
-  if (count == 0) return std::string();
-  int length = WideCharToMultiByte(CP_ACP, 0, wide, int(count), nullptr, 0, nullptr, nullptr);
-  std::string text(size_t(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, int(count), text.data(), length, nullptr, nullptr);
-  return text;
+// False when a character has no byte in the code page: the text then holds "?" for it.
+// No "best fit": a character is never replaced by a similar one, which could name another
+// file.
+bool fromWide(const wchar_t* wide, size_t count, std::string& text) {
+  text.clear();
+  if (count == 0) return true;
+  BOOL replaced = FALSE;
+  int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, int(count), nullptr, 0, nullptr, nullptr);
+  text.assign(size_t(length), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, int(count), text.data(), length, nullptr, &replaced);
+  return !replaced;
 }
 
-std::string fromWide(const std::wstring& wide) { return fromWide(wide.data(), wide.size()); }
+std::string fromWide(const wchar_t* wide, size_t count) {
+  std::string text;
+  fromWide(wide, count, text);
+  return text;
+}
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -247,9 +256,20 @@ std::string currentDirectory() {
   for (;;) {
     DWORD length = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
     if (length == 0) return "C:\\";
-    if (length < buffer.size()) return fromWide(buffer.data(), length);
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      break;
+    }
     buffer.resize(length);
   }
+  std::string directory;
+  if (fromWide(buffer.data(), buffer.size(), directory)) return directory;
+  // A directory that the code page cannot spell: its short name, where the file system
+  // keeps one.
+  wchar_t shortName[MAX_PATH];
+  DWORD length = GetShortPathNameW(buffer.c_str(), shortName, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) fromWide(shortName, length, directory);
+  return directory;
 }
 
 std::string absolutePath(const std::string& directory, const std::string& name) {
@@ -298,14 +318,20 @@ std::string absolutePath(const std::string& directory, const std::string& name) 
 std::vector<FoundEntry> findFiles(const std::string& pattern) {
   std::vector<FoundEntry> found;
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileExW(toWide(nativeName(pattern)).c_str(), FindExInfoBasic, &data,
+  HANDLE search = FindFirstFileExW(toWide(nativeName(pattern)).c_str(), FindExInfoStandard, &data,
                                    FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return found;
   do {
     std::wstring wideName = data.cFileName;
     if (wideName == L"." || wideName == L"..") continue;
     FoundEntry entry;
-    entry.name = fromWide(wideName);
+    // A name that the code page cannot spell is reported by its short name, as the ANSI
+    // functions do; without one the entry cannot be named and is left out (its "?" would
+    // be taken for a wildcard).
+    if (!fromWide(wideName.data(), wideName.size(), entry.name) &&
+        !(data.cAlternateFileName[0] &&
+          fromWide(data.cAlternateFileName, wcslen(data.cAlternateFileName), entry.name)))
+      continue;
     entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.isHidden = (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
     localDosStamp(data.ftLastWriteTime, entry.dosDate, entry.dosTime);
