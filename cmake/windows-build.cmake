@@ -40,6 +40,8 @@ foreach(arch x86_64 i686)
     BINARY_DIR ${CMAKE_BINARY_DIR}/${dir}
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
                -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+               # The suite compares the outputs of both builds (windows/identity.test).
+               -DKV32_HOST_BUILD_DIR=${CMAKE_BINARY_DIR}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
   # The suite of that build; skipped when its Wine is missing (its configure step says so).

@@ -43,6 +43,11 @@ if windows:
     for tool in ("kv32", "macdump", "macrun"):
         config.substitutions.append(("%" + tool, os.path.join(config.kv32_wine_commands, tool)))
     config.available_features.add("windows")
+    # Built beside the Linux executables: both builds' outputs are compared.
+    host_kv32 = os.path.join(config.kv32_host_bin_dir, "kv32") if config.kv32_host_bin_dir else ""
+    if host_kv32 and os.path.exists(host_kv32):
+        config.substitutions.append(("%{host-kv32}", host_kv32))
+        config.available_features.add("host-build")
 else:
     config.substitutions.append(("%kv32", os.path.join(config.kv32_bin_dir, "kv32")))
     config.substitutions.append(("%macdump", os.path.join(config.kv32_bin_dir, "macdump")))
