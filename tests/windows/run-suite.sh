@@ -4,9 +4,10 @@
 #   run-suite.sh WINE-LOADER WINESERVER PREFIX PYTHON LIT SITE-DIR [LIT-OPTION...]
 #
 # Wine starts slowly: the prefix (Wine's registry and "C:" drive) is made once and kept in
-# the build tree, and one Wine server, started here and told to stay (-p), serves every
-# process of the run, so that each of the suite's short processes only connects to it. The
-# server is ended when the run ends. lit runs the tests in parallel.
+# the build tree, and one Wine server, started here and told to stay, serves every process
+# of the run, so that each of the suite's short processes only connects to it. The server is
+# ended when the run ends; should this script be killed, it ends by itself a minute after
+# its last process. lit runs the tests in parallel.
 set -u
 wine=$1 wineserver=$2 prefix=$3 python=$4 lit=$5 site=$6
 shift 6
@@ -19,7 +20,7 @@ export WINELOADER=$wine
 
 mkdir -p "$prefix"
 # The server of this prefix, and of this run only.
-"$wineserver" -p
+"$wineserver" -p60
 trap '"$wineserver" -k 2>/dev/null' EXIT
 if [ ! -f "$prefix/system.reg" ]; then
   echo "run-suite.sh: making the Wine prefix $prefix"
