@@ -7,6 +7,14 @@ option(KV32_WINDOWS "Cross-build the Windows executables with MinGW-w64 and test
 
 find_program(KV32_MINGW_X86_64 NAMES x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++)
 find_program(KV32_MINGW_I686 NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
+# The 32-bit executables are built where they can run: with the 32-bit Wine (wine32:i386).
+find_program(KV32_WINE32 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(KV32_WINE32)
+  set(KV32_WINDOWS_32_DEFAULT ON)
+else()
+  set(KV32_WINDOWS_32_DEFAULT OFF)
+endif()
+option(KV32_WINDOWS_32 "Cross-build the 32-bit Windows executables too" ${KV32_WINDOWS_32_DEFAULT})
 
 set(KV32_WINDOWS_SKIPPED "")
 if(NOT KV32_WINDOWS)
@@ -30,7 +38,11 @@ foreach(arch x86_64 i686)
     set(dir win64)
   else()
     set(dir win32)
-    if(NOT KV32_MINGW_I686)
+    if(NOT KV32_WINDOWS_32)
+      message(STATUS "32-bit Windows build left out: no 32-bit Wine to run it (wine32:i386); "
+                     "-DKV32_WINDOWS_32=ON builds it all the same")
+      continue()
+    elseif(NOT KV32_MINGW_I686)
       message(STATUS "32-bit Windows build skipped: i686-w64-mingw32-g++ not found")
       continue()
     endif()
@@ -38,8 +50,9 @@ foreach(arch x86_64 i686)
   ExternalProject_Add(windows-${arch}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/${dir}
+    # Optimised as shipped, without debugging information: smaller and faster to build.
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
-               -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+               -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
                # The suite compares the outputs of both builds (windows/identity.test).
                -DKV32_HOST_BUILD_DIR=${CMAKE_BINARY_DIR}
     BUILD_ALWAYS ON
