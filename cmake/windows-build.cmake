@@ -5,8 +5,8 @@
 # that build one alone are in those files and in the README.
 option(KV32_WINDOWS "Cross-build the Windows executables with MinGW-w64 and test them under Wine" ON)
 
-find_program(KV32_MINGW_X86_64 NAMES x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++)
-find_program(KV32_MINGW_I686 NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
+find_program(KV32_MINGW_X86_64 NAMES x86_64-w64-mingw32-g++-posix)
+find_program(KV32_MINGW_I686 NAMES i686-w64-mingw32-g++-posix)
 # The 32-bit executables are built where they can run: with the 32-bit Wine (wine32:i386).
 find_program(KV32_WINE32 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(KV32_WINE32)
@@ -22,7 +22,7 @@ if(NOT KV32_WINDOWS)
 elseif(KV32_SANITIZE)
   set(KV32_WINDOWS_SKIPPED "the sanitizer build tests the Linux executables only")
 elseif(NOT KV32_MINGW_X86_64)
-  set(KV32_WINDOWS_SKIPPED "x86_64-w64-mingw32-g++ not found (apt-get install g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine64)")
+  set(KV32_WINDOWS_SKIPPED "x86_64-w64-mingw32-g++-posix not found (apt-get install g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64)")
 endif()
 
 if(KV32_WINDOWS_SKIPPED)
@@ -43,16 +43,16 @@ foreach(arch x86_64 i686)
                      "-DKV32_WINDOWS_32=ON builds it all the same")
       continue()
     elseif(NOT KV32_MINGW_I686)
-      message(STATUS "32-bit Windows build skipped: i686-w64-mingw32-g++ not found")
+      message(STATUS "32-bit Windows build skipped: i686-w64-mingw32-g++-posix not found")
       continue()
     endif()
   endif()
   ExternalProject_Add(windows-${arch}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/${dir}
-    # Optimised as shipped, without debugging information: smaller and faster to build.
+    # Optimised as shipped, without debugging information.
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
-               -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+               -DCMAKE_BUILD_TYPE=Release
                # The suite compares the outputs of both builds (windows/identity.test).
                -DKV32_HOST_BUILD_DIR=${CMAKE_BINARY_DIR}
     BUILD_ALWAYS ON

@@ -141,6 +141,14 @@ void emitCode(CodeBuffer& cb, int code) {
   emitByte(cb, code % 256);
 }
 
+void patchLastOp(CodeBuffer& cb, int code) {
+  if (cb.lastOpPos < 0) {
+    reportInternal(cb.diag, DIAG_FIXUP_ERROR);
+    return;
+  }
+  cb.codeBytes[cb.lastOpPos] = uint8_t(code);
+}
+
 int lastOp(CodeBuffer& cb) {
   if (cb.lastOpPos < 0) return -1;
   return cb.codeBytes[cb.lastOpPos];
@@ -188,10 +196,18 @@ void emitStringLiteral(CodeBuffer& cb, std::string_view text) {
   emitBytes(cb, reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
 }
 
-void reemitConstant(CodeBuffer& cb, int32_t codeStart, bool isString, std::string_view text, int32_t value) {
-  truncateCode(cb, codeStart);
-  if (isString) emitStringLiteral(cb, text);
-  else emitIntLiteral(cb, value);
+bool appendStringLiteral(CodeBuffer& cb, int32_t start, std::string_view text, std::string_view more) {
+  bool op = cb.compileContext >= CTX_PROC;
+  int32_t lengthAt = start + (op ? 1 : 0);
+  int32_t end = lengthAt + 2 + int32_t(text.size());
+  if (start < 0 || end > cb.codePos || (op && cb.codeBytes[size_t(start)] != OP_LDLITSTR)) return false;
+  const uint8_t* length = &cb.codeBytes[size_t(lengthAt)];
+  if ((length[0] | length[1] << 8) != int32_t(text.size() & 0xFFFF)) return false;
+  truncateCode(cb, end);
+  emitBytes(cb, reinterpret_cast<const uint8_t*>(more.data()), int32_t(more.size()));
+  patchWord(cb, lengthAt, int32_t(text.size() + more.size()));
+  cb.lastOpPos = op ? start : -1;
+  return true;
 }
 
 // ---- Peephole rules -------------------------------------------------------------------

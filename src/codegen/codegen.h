@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "symbols/types.h"
@@ -179,6 +180,11 @@ struct FixupTable {
   int32_t nextChain = FIRST_CHAIN + 1;  // last identifier handed out
   int32_t breakChain = 0;               // unit table: exit chain of the innermost loop
   int32_t continuePos = 0;              // unit table: where `continue` jumps to
+  // The entries by destination (chain identifier or position), so that resolving a chain or
+  // finding the jumps to a place does not search the table. Positions that were moved
+  // since are indexed again when they are next looked up.
+  std::unordered_map<int32_t, std::vector<uint32_t>> byDest;
+  bool positionsMoved = false;
 };
 
 struct LineRecord {
@@ -196,6 +202,7 @@ struct CodeBuffer {
   int32_t lastOpPos = -1;        // first byte of the last instruction; -1: nothing to look at
   int32_t unitStart = 0;         // where the current unit began
   int32_t unitSize = 0;          // size of the current unit, set when it is closed
+  int32_t framePos = 0;          // the current unit's FRAME instruction
   int compileContext = CTX_TOP;  // which kind of unit is compiled (literal forms, jump tables)
   FixupTable unitFixups;         // relative jumps of the current unit
   FixupTable programFixups;      // absolute code addresses, resolved after compilation
@@ -246,12 +253,18 @@ void truncateCode(CodeBuffer& cb, int32_t pos);
 // after pos (unit and program fixups, debugger line records) by -n.
 void removeCode(CodeBuffer& cb, int32_t pos, int32_t n);
 
+// Replaces the code byte of the last instruction (the operands stay).
+void patchLastOp(CodeBuffer& cb, int code);
+
 // Literals: the shortest load of an integer; a string as LDLITSTR (only inside procedures,
 // key assignments, menus and command maps) or, elsewhere, as plain length word and text.
 void emitIntLiteral(CodeBuffer& cb, int32_t v);
 void emitStringLiteral(CodeBuffer& cb, std::string_view text);
-// Cuts the code back to codeStart and emits a constant operand again.
-void reemitConstant(CodeBuffer& cb, int32_t codeStart, bool isString, std::string_view text, int32_t value);
+// Lengthens the string literal of `text` that emitStringLiteral emitted at `start` by `more`
+// (anything after the literal is cut off first): the bytes of emitting the joined text
+// there, without writing the first part again. False, with nothing changed, when the code at
+// `start` is not that literal.
+bool appendStringLiteral(CodeBuffer& cb, int32_t start, std::string_view text, std::string_view more);
 
 // Peephole-aware emission.
 void emitPush(CodeBuffer& cb);                // LDZERO/LDONE + PUSH fuse into PUSHZERO/PUSHONE
@@ -281,8 +294,13 @@ FixupTable& jumpTable(CodeBuffer& cb);
 int32_t addFixup(CodeBuffer& cb, FixupTable& table, int32_t kind, int32_t origin, int32_t dest);
 int32_t newChain(CodeBuffer& cb, FixupTable& table);
 int32_t addProgramFixup(CodeBuffer& cb, int32_t origin, int32_t dest);
+// Remembers a position in the unit table; at the current position it is a place a jump
+// can reach, so no peephole rule looks across it.
 int32_t markPosition(CodeBuffer& cb, int32_t kind, int32_t pos);
 void resolveChain(FixupTable& table, int32_t id, int32_t pos);
+// The jumps of a chain land here: a place a jump can reach, so no peephole rule looks
+// across it.
+void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id);
 bool chainHasEntries(CodeBuffer& cb, int32_t pos);  // over the unit table
 void shiftPositions(CodeBuffer& cb, FixupTable& table, int32_t after, int32_t delta);
 void dropEntriesInside(FixupTable& table, int32_t lo, int32_t hi);
@@ -298,6 +316,18 @@ int32_t emitJump(CodeBuffer& cb, int op, int32_t target, bool fold);
 // End of a unit: check, shorten and patch its jumps. End of compilation: patch addresses.
 void resolveUnit(CodeBuffer& cb);
 void resolveProgram(CodeBuffer& cb);
+
+// ---- Units ----------------------------------------------------------------------------
+
+// A unit (procedure, key assignment, menu code, handler) begins at the current position:
+// its jump table is emptied, and PARAMS (with parameters) and a FRAME are emitted.
+void beginUnitCode(CodeBuffer& cb, int32_t paramBytes);
+// The unit ends in a RET: one that is there already takes the jumps to the unit's end,
+// otherwise one is emitted.
+void emitUnitReturn(CodeBuffer& cb);
+// Ends the unit: its jumps are checked, shortened and patched, its FRAME gets the frame
+// size (or goes when that is 0), and unitSize is set.
+void finishUnit(CodeBuffer& cb, int32_t frameSize);
 
 // ---- Debugger line records ------------------------------------------------------------
 

@@ -165,8 +165,9 @@ struct DiagRow {
 };
 const DiagRow& diagRow(DiagId id);
 
-// Code under which "Too many warnings/errors" ends the run.
+// Code under which "Too many warnings/errors" ends the run, after this many reports.
 constexpr int DIAG_CODE_TOO_MANY = 324;
+constexpr int DIAG_MESSAGE_LIMIT = 256;
 constexpr int WARNING_SLOTS = 18;  // warningDisabled is indexed by warning index 0..17
 
 // Where a run's lines go and where its answers come from: standard output and input for the
@@ -182,6 +183,16 @@ struct Console {
   }
   // True when a person may be asked (a terminal).
   virtual bool isTerminal() const { return false; }
+};
+
+// One diagnostic as the reporter printed it, for callers that want them as data.
+struct Report {
+  int category;  // 0 note, 1 warning, 2 error (a fatal one too)
+  int number;    // as printed: the code, 1000 + code for warnings, 2000 + code for errors
+  int file;      // source file number (the file header's), line and column
+  int line;
+  int column;
+  std::string text;
 };
 
 // Thrown by a fatal report to end the run; the run's entry point catches it and runs the
@@ -207,6 +218,8 @@ struct Diag {
   std::function<void(int& file, int& line, int& column)> tokenPosition;
   std::function<std::string(int fileNumber)> fileName;
   std::function<std::string()> bannerText;
+  // Called with every diagnostic that is printed (optional).
+  std::function<void(const Report&)> onReport;
 };
 
 // Ends the run from anywhere below its entry point (see RunStopped). While the exit

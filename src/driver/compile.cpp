@@ -81,7 +81,7 @@ void compile(Compilation& c) {
   resolveOutputNames(c);
   std::string base = run.sourcePath;
   resolveFileName(c.files, c.run.mapPath, base, ".map", false);
-  if (run.optMapFile) createMapFile(c.files, run.mapPath);
+  if (run.optMapFile && !run.checkOnly) createMapFile(c.files, run.mapPath);
   if (run.optDebugInfo)
     c.syms.recordVariable = [&c](int procNumber, const Symbol* symbol) {
       recordVariable(c.out, procNumber, symbol);
@@ -98,6 +98,7 @@ void compile(Compilation& c) {
   annotateMenus(p);
   if (c.files.slots[0].inUse) setDeleteOnClose(c.files, 0, false);
   // Erroneous code is never written, as C no more than as a compiled macro file.
+  if (run.checkOnly) return;
   if (run.optCExport && diag.errorCount == 0) {
     exportCSource(c.out, run.outputPath, run.headerPath);
     if (c.src.internalSource && run.optDebugInfo) writeDebugInfoFile(c);

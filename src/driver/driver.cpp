@@ -153,7 +153,7 @@ void parseCommandLine(Compilation& c, const std::vector<std::string>& args) {
     if (hasWildcard(args[i])) multi = true;
   }
   if (multi || sources >= 2) {
-    c.outcome = Outcome::MULTI_FILE;
+    c.outcome = run.checkOnly ? Outcome::SYNTAX : Outcome::MULTI_FILE;
     return;
   }
   run.sourcePath = cut(source, NAME_MAX_CHARS);
@@ -241,10 +241,12 @@ void exitRoutine(Compilation& c) {
   if (c.outcome == Outcome::SYNTAX && diag.worstCategory == 0) diag.worstCategory = 2;
   for (int slot = c.files.topSlot; slot >= 0; --slot) closeFile(c.files, slot);
   const Options& run = c.run;
-  if (!c.out.outputOpened && c.sourceOpened && !run.optBurnIn && diag.worstCategory == 2 &&
+  if (!c.out.outputOpened && c.sourceOpened && !run.optBurnIn && !run.checkOnly && diag.worstCategory == 2 &&
       !run.outputPath.empty()) {
+    // A source named like its output is no stale output.
     bool missing = false;
-    if (!platform::deleteFile(systemName(c.files, run.outputPath), &missing) && !missing)
+    if (!isInput(c.files, run.outputPath) &&
+        !platform::deleteFile(systemName(c.files, run.outputPath), &missing) && !missing)
       reportInFile(diag, DIAG_ERASE_ERROR, {run.outputPath});
   }
   if (diag.progressLineOpen) printNewLine(diag);
@@ -278,9 +280,18 @@ void runCommandLine(Compilation& c, const std::vector<std::string>& args) {
   }
 }
 
-int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console) {
+int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console,
+                platform::Cleanup* cleanup) {
   auto c = std::make_unique<Compilation>(console, workDir);
+  c->files.cleanup = cleanup;
   runCommandLine(*c, args);
   exitRoutine(*c);
   return c->diag.worstCategory;
+}
+
+int checkSource(Compilation& c, const std::vector<std::string>& args) {
+  c.run.checkOnly = true;
+  runCommandLine(c, args);
+  exitRoutine(c);
+  return c.diag.worstCategory;
 }

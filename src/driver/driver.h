@@ -30,6 +30,10 @@ struct Options {
 
   std::string sourcePath, outputPath, headerPath, mapPath, editorPath;
   std::string editorBaseName = "r32";
+
+  // A check for a library caller: nothing is written or deleted (no compiled file, map,
+  // export or burn-in), and only one source is compiled.
+  bool checkOnly = false;
 };
 
 // What the command line asks for.

@@ -16,5 +16,17 @@
 #include <vector>
 
 #include "diag/diag.h"
+#include "platform/platform.h"
 
-int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console);
+// `cleanup` (optional) receives the run's work files while they exist, for a process that
+// removes them when a stop signal ends it (platform::cleanUpOnStopSignals).
+int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console,
+                platform::Cleanup* cleanup = nullptr);
+
+// A check of one source, for tools that show a compiler's findings (an editor's language
+// server): `args` as above, with one source; the run writes and deletes nothing, so its
+// outputs need not be named. Sources given in c.files.memoryFiles are read from there.
+// Every report also goes to c.diag.onReport when it is set. The compilation stays as the
+// run left it (symbol tables, code), for the caller to look at.
+struct Compilation;
+int checkSource(Compilation& c, const std::vector<std::string>& args);

@@ -72,11 +72,18 @@ std::string homeDirectory() {
   return home ? home : "";
 }
 
+void forgetMove(Installer& in) {
+  if (in.files.cleanup) in.files.cleanup->dropMove(systemName(in.files, in.editor.temporaryName));
+}
+
 // Closes the executable and gives it its own name back.
 void restoreEditor(Installer& in) {
   if (in.editor.slot >= 0) closeFile(in.files, in.editor.slot);
   in.editor.slot = -1;
-  if (in.editor.moved) renameFile(in.files, in.editor.temporaryName, in.settings.editorPath);
+  if (in.editor.moved) {
+    renameFile(in.files, in.editor.temporaryName, in.settings.editorPath);
+    forgetMove(in);
+  }
   in.editor.moved = false;
 }
 
@@ -235,6 +242,10 @@ int openEditorForBurnIn(Installer& in) {
   if (platform::renameFile(in.settings.editorPath, temporary)) {
     in.editor.moved = true;
     in.editor.temporaryName = temporary;
+    // A stop signal from here on moves the executable back.
+    if (in.files.cleanup)
+      in.files.cleanup->addMove(systemName(in.files, temporary),
+                                systemName(in.files, in.settings.editorPath));
     in.editor.slot = openFile(in.files, temporary, 'u');
   } else {
     printMessage(in.diag, formatMessage("Could not rename %s to %s\n", {in.settings.editorPath, temporary}));
@@ -327,6 +338,7 @@ bool burnIn(Installer& in, uint32_t size) {
     return false;
   }
   if (in.editor.moved) {
+    forgetMove(in);
     deleteFile(in.files, in.editor.temporaryName);
     in.editor.moved = false;
   }

@@ -83,7 +83,7 @@ void emitMaximumLength(Parser& p, const Symbol* s) {
 
 void passTemporary(Parser& p, int32_t size, int code) {
   allocTemp(p, size);
-  patchByte(p.code, p.code.lastOpPos, code);
+  patchLastOp(p.code, code);
   emitByte(p.code, size);
 }
 

@@ -1,5 +1,6 @@
 // Expressions: precedence climbing over one operator table, constant folding, the two
-// type classes, string temporaries, and the helpers that require a token.
+// type classes, string temporaries, iif and in with the list comparisons they share with
+// case statements, and the helpers that require a token.
 #include <algorithm>
 #include <vector>
 
@@ -158,12 +159,7 @@ void compileNumericBinary(Parser& p, Operand& left, int opToken) {
     int32_t result = 0;
     if (opToken == TK_EQUAL) reportInternal(p.diag, DIAG_INVALID_CONSTANT_OPERATOR);
     else result = fold(p, opToken, left.value, right.value, rightPos);
-    truncateCode(p.code, left.codeStart);
-    emitIntLiteral(p.code, result);
-    left.type = row.truth ? T_BOOL : T_INT;
-    left.value = result;
-    left.needsTruth = 0;
-    left.length = 4;
+    setConstant(p, left, row.truth ? T_BOOL : T_INT, result);
     return;
   }
   left.needsTruth = row.truth ? 1 : 0;
@@ -194,9 +190,7 @@ void compileNumericBinary(Parser& p, Operand& left, int opToken) {
     case KW_AND:
     case KW_OR:
       left.type = ((leftType & T_BASE_MASK) == T_INT || (right.type & T_BASE_MASK) == T_INT) ? T_INT : T_BOOL;
-      resolveChain(jumpTable(p.code), join, p.code.codePos);
-      // The join is reachable by a jump: no peephole rule may look across it.
-      p.code.lastOpPos = -1;
+      placeChain(p.code, jumpTable(p.code), join);
       break;
     case TK_EQUAL: reportAtPos(p, DIAG_INVALID_OPERATION, opPos); break;
     default: emitOp(p.code, row.intOp); break;
@@ -221,11 +215,15 @@ void compileConcatenation(Parser& p, Operand& left) {
     if (!isStringType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
     if (left.isConst && right.isConst) {
       if (allocated) releaseTemp(p);
-      std::string joined = constantText(left) + constantText(right);
-      truncateCode(p.code, left.codeStart);
-      emitStringLiteral(p.code, joined);
-      left.text = joined;
-      left.length = int32_t(joined.size());
+      // The joined text is the left literal lengthened: a long chain of constants costs no
+      // more than its text.
+      std::string more = constantText(right);
+      if (isStrType(left.type) && appendStringLiteral(p.code, left.codeStart, left.text, more)) {
+        left.text += more;
+        left.length = int32_t(left.text.size());
+      } else {
+        setConstantText(p, left, constantText(left) + more);
+      }
       left.value = 0;
     } else {
       emitAppendString(p.code, right.type);
@@ -246,10 +244,8 @@ void compileStringComparison(Parser& p, Operand& left, int opToken) {
   compileFactor(p, right);
   if (!isStringType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
   if (left.isConst && right.isConst) {
-    int32_t truth = truthOfComparison(opToken, compareTexts(constantText(left), constantText(right)));
-    truncateCode(p.code, left.codeStart);
-    emitIntLiteral(p.code, truth);
-    left.value = truth;
+    setConstant(p, left, T_BOOL,
+                truthOfComparison(opToken, compareTexts(constantText(left), constantText(right))));
   } else if (isCharType(left.type) && isCharType(right.type)) {
     emitOp(p.code, row.intOp);
   } else {
@@ -326,10 +322,7 @@ void compileUnary(Parser& p, Operand& op) {
         break;
       default: op.type = T_INT; break;
     }
-    truncateCode(p.code, op.codeStart);
-    emitIntLiteral(p.code, v);
-    op.value = v;
-    op.needsTruth = 0;
+    setConstant(p, op, op.type, v);
     return;
   }
   toTruth(p, op);
@@ -560,6 +553,27 @@ int32_t readStringLength(Parser& p) {
   return n;
 }
 
+void setConstant(Parser& p, Operand& op, int32_t type, int32_t value) {
+  truncateCode(p.code, op.codeStart);
+  op.type = type;
+  op.isConst = 1;
+  op.needsTruth = 0;
+  op.value = value;
+  op.length = isCharType(type) ? 1 : 4;
+  op.text.clear();
+  emitIntLiteral(p.code, value);
+}
+
+void setConstantText(Parser& p, Operand& op, const std::string& text) {
+  truncateCode(p.code, op.codeStart);
+  op.type = T_STR;
+  op.isConst = 1;
+  op.needsTruth = 0;
+  op.text = text;
+  op.length = int32_t(text.size());
+  emitStringLiteral(p.code, text);
+}
+
 void toTruth(Parser& p, Operand& op) {
   if (op.needsTruth && (op.type & T_BASE_MASK) == T_INT) {
     emitOp(p.code, OP_TOBOOL);
@@ -573,11 +587,10 @@ void charToString(Parser& p, Operand& op, bool emit) {
   op.type = T_STR;
   op.length = 1;
   if (op.isConst) {
-    op.text = std::string(1, char(op.value));
-    if (emit) {
-      truncateCode(p.code, op.codeStart);
-      emitStringLiteral(p.code, op.text);
-    }
+    int32_t value = op.value;
+    if (emit) setConstantText(p, op, std::string(1, char(op.value)));
+    else op.text = std::string(1, char(op.value));
+    op.value = value;
   } else if (emit) {
     emitPush(p.code);
     allocTemp(p, 1);
@@ -589,12 +602,13 @@ void charToString(Parser& p, Operand& op, bool emit) {
 void stringToChar(Parser& p, Operand& op, bool emit) {
   if (!isStrType(op.type)) return;
   if (op.isConst) {
-    op.value = op.text.empty() ? 0 : (unsigned char)op.text[0];
-    op.text.clear();
-    op.length = 1;
+    int32_t value = op.text.empty() ? 0 : (unsigned char)op.text[0];
     if (emit) {
-      truncateCode(p.code, op.codeStart);
-      emitIntLiteral(p.code, op.value);
+      setConstant(p, op, T_CHAR, value);
+    } else {
+      op.value = value;
+      op.text.clear();
+      op.length = 1;
     }
   } else if (emit) {
     emitOp(p.code, OP_INC);
@@ -700,3 +714,138 @@ void expectLBracket(Parser& p) { expectSymbol(p, TK_LBRACKET); }
 void expectRBracket(Parser& p) { expectSymbol(p, TK_RBRACKET); }
 void expectComma(Parser& p) { expectSymbol(p, TK_COMMA); }
 void expectEquals(Parser& p) { expectSymbol(p, TK_EQUAL); }
+
+// ---- Frame slots ---------------------------------------------------------------------
+
+void storeSlot(Parser& p, int32_t offset) {
+  Symbol slot = frameSlot(offset);
+  emitStoreSlot(p.code, slot);
+}
+void loadSlot(Parser& p, int32_t offset) {
+  Symbol slot = frameSlot(offset);
+  emitLoadSlot(p.code, slot);
+}
+
+// ---- Lists of values, iif and in -------------------------------------------------------
+
+void compileListValue(Parser& p, ListValue& v) {
+  v.pos = tokenPos(p);
+  compileExpression(p, v.op);
+}
+
+// Compares the selector (on the stack) with a list value (in the accumulator): EQ or SEQ
+// when `equal`, else LT or SLT for selector < value, or value < selector after the SWAP that
+// `swapFirst` asks for. Mixed character and string operands are brought to one form first.
+void emitCaseCompare(Parser& p, const Operand& selector, ListValue& value, bool equal, bool swapFirst) {
+  Operand& op = value.op;
+  if (typeClass(op.type) != typeClass(selector.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, value.pos);
+  int intOp = equal ? OP_EQ : OP_LT;
+  int strOp = equal ? OP_SEQ : OP_SLT;
+  int32_t sel = selector.type & T_BASE_MASK;
+  if (isNumericType(selector.type)) {
+    if (swapFirst) emitOp(p.code, OP_SWAP);
+    emitOp(p.code, intOp);
+  } else if (sel == T_CHAR) {
+    if (isStrType(op.type) && op.isConst && op.text.size() == 1) {
+      stringToChar(p, op, true);
+      if (swapFirst) emitOp(p.code, OP_SWAP);
+      emitOp(p.code, intOp);
+    } else if (isStrType(op.type)) {
+      // The selector's copy lies under the value: SWAP brings it up, and its conversion
+      // into a one-character string leaves it in the accumulator with the value under it,
+      // the order that "value < selector" needs. "selector < value" takes one more SWAP;
+      // for "value < selector" the SWAP that swapFirst asks for and that one cancel.
+      emitOp(p.code, OP_SWAP);
+      Operand copy;
+      copy.type = T_CHAR;
+      charToString(p, copy, true);
+      if (!equal && !swapFirst) emitOp(p.code, OP_SWAP);
+      emitOp(p.code, strOp);
+    } else {
+      if (swapFirst) emitOp(p.code, OP_SWAP);
+      emitOp(p.code, intOp);
+    }
+  } else if (sel == T_STR) {
+    if (isCharType(op.type)) charToString(p, op, true);
+    if (swapFirst) emitOp(p.code, OP_SWAP);
+    emitOp(p.code, strOp);
+  }
+}
+
+// iif -> "iif" "(" condition "," expr "," expr ")"
+int32_t compileIif(Parser& p) {
+  bool savedValue = p.code.valueContext;
+  nextToken(p.src);
+  expectLParen(p);
+  p.code.valueContext = false;
+  compileCondition(p);
+  int32_t elseChain = emitJump(p.code, OP_JZ, -1, true);
+  p.code.valueContext = true;
+  expectComma(p);
+  Operand a;
+  compileExpression(p, a);
+  if (isCharType(a.type)) charToString(p, a, true);
+  int32_t endChain = emitJump(p.code, OP_JMP, -1, false);
+  placeChain(p.code, p.code.unitFixups, elseChain);
+  expectComma(p);
+  SourcePos bPos = tokenPos(p);
+  Operand b;
+  compileExpression(p, b);
+  if (isCharType(b.type)) charToString(p, b, true);
+  placeChain(p.code, p.code.unitFixups, endChain);
+  expectRParen(p);
+  if (typeClass(a.type) != typeClass(b.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, bPos);
+  p.code.valueContext = savedValue;
+  return a.type;
+}
+
+// x in list: 1 when x matches a value or lies in a range, else 0.
+void compileIn(Parser& p, Operand& left) {
+  int32_t topBefore = p.temps.tempTop;
+  int32_t t = allocIntTemp(p);
+  storeSlot(p, t);
+  emitPush(p.code);
+  int32_t found = -1;
+  for (;;) {
+    nextToken(p.src);  // past "in" or ","
+    ListValue v;
+    compileListValue(p, v);
+    if (p.tok.code == TK_DOTDOT) {
+      emitCaseCompare(p, left, v, false, false);
+      emitOp(p.code, OP_NOT);
+      int32_t notChain = emitJump(p.code, OP_JZ, -1, false);
+      nextToken(p.src);
+      ListValue hi;
+      compileListValue(p, hi);
+      // The comparison is wanted the other way round (hi < x): take the instruction back
+      // and apply it to hi and the saved operand. A character operand against a longer
+      // string has to become a string itself, and it is only there once it is loaded again,
+      // so its conversion follows the load.
+      if (isCharType(left.type) && isStrType(hi.op.type) && !(hi.op.isConst && hi.op.text.size() == 1)) {
+        emitPush(p.code);
+        loadSlot(p, t);
+        Operand copy;
+        copy.type = T_CHAR;
+        charToString(p, copy, true);
+        emitOp(p.code, OP_SLT);
+      } else {
+        emitCaseCompare(p, left, hi, false, false);
+        int comparison = lastOp(p.code);
+        dropLastOp(p.code);
+        emitPush(p.code);
+        loadSlot(p, t);
+        emitOp(p.code, comparison);
+      }
+      emitOp(p.code, OP_NOT);
+      placeChain(p.code, p.code.unitFixups, notChain);
+    } else {
+      emitCaseCompare(p, left, v, true, false);
+    }
+    if (p.tok.code != TK_COMMA) break;
+    found = emitJump(p.code, OP_JNZ, found, true);
+    loadSlot(p, t);
+    emitPush(p.code);
+  }
+  if (found != -1) placeChain(p.code, p.code.unitFixups, found);
+  p.temps.tempTop = topBefore;
+}

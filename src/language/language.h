@@ -22,7 +22,6 @@ struct ConfigVariable;
 
 // State of the unit being compiled (procedure, key assignment, menu, command map).
 struct UnitState {
-  int32_t paramBytes = 0;
   int32_t localBytes = 0;  // frame bytes of locals, limited to LOCAL_BYTES_MAX
   Symbol* currentProc = nullptr;
   int32_t resultType = T_NONE;  // of the procedure most recently begun
@@ -163,6 +162,12 @@ struct Operand {
 inline bool isCharType(int32_t type) { return (type & T_BASE_MASK) == T_CHAR; }
 inline bool isStrType(int32_t type) { return (type & T_BASE_MASK) == T_STR; }
 
+// Constant folding: the operand's code is cut back to where it began and the constant is
+// loaded in its place; the descriptor becomes that constant (an integer, truth value or
+// character; or a string).
+void setConstant(Parser& p, Operand& op, int32_t type, int32_t value);
+void setConstantText(Parser& p, Operand& op, const std::string& text);
+
 int32_t compileExpression(Parser& p, Operand& op);
 int32_t compileNumeric(Parser& p, Operand& op);
 int32_t compileConstantInt(Parser& p);
@@ -213,14 +218,29 @@ struct SourcePos {
 SourcePos tokenPos(Parser& p);
 void reportAtPos(Parser& p, DiagId id, const SourcePos& pos, std::initializer_list<FmtArg> args = {});
 
+// One value of a "when" or "in" list: its code, and where it starts for the type check.
+struct ListValue {
+  Operand op;
+  SourcePos pos;
+};
+void compileListValue(Parser& p, ListValue& v);
+// Compares the selector (on the stack) with a list value (in the accumulator): EQ or SEQ
+// when `equal`, else LT or SLT for selector < value, or value < selector after the SWAP that
+// `swapFirst` asks for. Mixed character and string operands are brought to one form first.
+void emitCaseCompare(Parser& p, const Operand& selector, ListValue& value, bool equal, bool swapFirst);
+// iif -> "iif" "(" condition "," expr "," expr ")"; returns the result's type.
+int32_t compileIif(Parser& p);
+// x in list: 1 when x matches a value or lies in a range, else 0; `left` is compiled.
+void compileIn(Parser& p, Operand& left);
+// Loads and stores of a hidden integer in the frame.
+void storeSlot(Parser& p, int32_t offset);
+void loadSlot(Parser& p, int32_t offset);
+
 // ---- Statements ------------------------------------------------------------------
 
 int compileStatements(Parser& p);
 bool isStatementEnd(Parser& p);
 void compileCondition(Parser& p);
-int32_t compileIif(Parser& p);
-void compileIn(Parser& p, Operand& left);
-void compileCaseCompare(Parser& p, const Operand& selector, Operand& value, bool equal, bool swapFirst);
 // A debugger line record for the current token's line at the current code offset.
 void recordLine(Parser& p);
 void defineLabel(Parser& p, const std::string& name, int file, int line, int column);

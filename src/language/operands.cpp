@@ -14,25 +14,6 @@ constexpr int CODE_STR = 780;      // built-in Str
 constexpr int CODE_KEYNAME = 833;  // built-in KeyName
 constexpr int CODE_CHRSET = 854;   // built-in ChrSet
 
-void setConstant(Parser& p, Operand& op, int32_t type, int32_t value) {
-  truncateCode(p.code, op.codeStart);
-  op.type = type;
-  op.isConst = 1;
-  op.value = value;
-  op.length = 4;
-  op.text.clear();
-  emitIntLiteral(p.code, value);
-}
-
-void setConstantText(Parser& p, Operand& op, const std::string& text) {
-  truncateCode(p.code, op.codeStart);
-  op.type = T_STR;
-  op.isConst = 1;
-  op.text = text;
-  op.length = int32_t(text.size());
-  emitStringLiteral(p.code, text);
-}
-
 // s[...] after the string's address has been loaded; "[" is the current token.
 void compileSubstring(Parser& p, Operand& op, const Symbol* sym) {
   bool byRef = (sym->type & TF_BYREF) != 0;
@@ -492,10 +473,7 @@ int32_t compileVariable(Parser& p, Operand& op) {
   op.type = s->type;
   if (s->flags & SF_CONST) {
     nextToken(p.src);
-    op.isConst = 1;
-    op.value = s->value;
-    op.length = 4;
-    reemitConstant(p.code, op.codeStart, false, std::string_view(), s->value);
+    setConstant(p, op, s->type, s->value);
     return op.type;
   }
   SourcePos pos = tokenPos(p);

@@ -389,16 +389,10 @@ int32_t parseParameterList(Parser& p, Symbol* proc) {
 }
 
 void beginUnit(Parser& p, int32_t paramBytes) {
-  p.code.unitStart = p.code.codePos;
-  p.code.unitSize = 0;
-  p.code.lastOpPos = -1;
   p.unit.localBytes = 0;
-  p.unit.paramBytes = paramBytes;
   p.unit.resultType = T_NONE;
-  resetUnitTable(p.code);
   resetUnitTemps(p);
-  if (paramBytes != 0) emitInstruction(p.code, OP_PARAMS, paramBytes);
-  emitInstruction(p.code, OP_FRAME, 0);
+  beginUnitCode(p.code, paramBytes);
 }
 
 void endUnit(Parser& p, const std::string& name, int32_t resultType) {
@@ -412,15 +406,9 @@ void endUnit(Parser& p, const std::string& name, int32_t resultType) {
       }
     }
   }
-  if (lastOp(p.code) == OP_RET) resolveChain(p.code.unitFixups, p.code.codePos, p.code.codePos - 1);
-  else emitOp(p.code, OP_RET);
+  emitUnitReturn(p.code);
   reportUnused(p.syms, false);
-  resolveUnit(p.code);
-  int32_t framePos = p.code.unitStart + (p.unit.paramBytes != 0 ? 3 : 0);
-  int32_t frameSize = p.unit.localBytes + p.temps.maxTemp;
-  if (frameSize == 0) removeCode(p.code, framePos, 3);
-  else patchWord(p.code, framePos + 1, frameSize);
-  p.code.unitSize = p.code.codePos - p.code.unitStart;
+  finishUnit(p.code, p.unit.localBytes + p.temps.maxTemp);
   if (p.code.unitSize > 0) p.unit.anyInstruction = true;
 }
 

@@ -23,7 +23,7 @@ void restoreLoop(Parser& p, const LoopContext& c) {
   p.code.unitFixups.continuePos = c.continueTarget;
 }
 
-void placeHere(Parser& p, int32_t chain) { resolveChain(p.code.unitFixups, chain, p.code.codePos); }
+void placeHere(Parser& p, int32_t chain) { placeChain(p.code, p.code.unitFixups, chain); }
 
 bool textIs(Parser& p, const char* word) {
   return compareNames(std::string_view(p.tok.text, size_t(p.tok.length)), word) == 0;
@@ -45,50 +45,36 @@ void releaseKeptTemps(Parser& p, const KeptTemps& k) {
   p.temps.tempTop = k.top;
 }
 
-void storeSlot(Parser& p, int32_t offset) {
-  Symbol slot = frameSlot(offset);
-  emitStoreSlot(p.code, slot);
-}
-void loadSlot(Parser& p, int32_t offset) {
-  Symbol slot = frameSlot(offset);
-  emitLoadSlot(p.code, slot);
-}
-
 void compileStatement(Parser& p);
 
-// One value of a "when" or "in" list: its code, and where it starts for the type check.
-struct ListValue {
-  Operand op;
-  SourcePos pos;
-};
-void compileListValue(Parser& p, ListValue& v) {
-  v.pos = tokenPos(p);
-  compileExpression(p, v.op);
-}
-void emitCaseCompare(Parser& p, const Operand& selector, ListValue& value, bool equal, bool swapFirst);
-
-// if -> "if" condition statements { "elseif" ... } [ "else" statements ] "endif"
-void compileIf(Parser& p, bool outermost) {
-  nextToken(p.src);
-  compileCondition(p);
-  int32_t elseChain = emitJump(p.code, OP_JZ, -1, true);
-  compileStatements(p);
-  if (p.tok.code == KW_ELSE) {
-    recordLine(p);
-    nextToken(p.src);
-    int32_t endChain = emitJump(p.code, OP_JMP, -1, false);
-    placeHere(p, elseChain);
+// if -> "if" condition statements { "elseif" condition statements } [ "else" statements ]
+//       "endif"
+// Every arm that is left by its end jumps to the one exit chain, placed after the last arm.
+void compileIf(Parser& p) {
+  int32_t endChain = -1;
+  for (;;) {
+    nextToken(p.src);  // past "if" or "elseif"
+    compileCondition(p);
+    int32_t elseChain = emitJump(p.code, OP_JZ, -1, true);
     compileStatements(p);
-    placeHere(p, endChain);
-  } else if (p.tok.code == KW_ELSEIF) {
-    int32_t endChain = emitJump(p.code, OP_JMP, -1, false);
-    placeHere(p, elseChain);
-    compileIf(p, false);
-    placeHere(p, endChain);
-  } else {
-    placeHere(p, elseChain);
+    if (p.tok.code == KW_ELSEIF) {
+      endChain = emitJump(p.code, OP_JMP, endChain, false);
+      placeHere(p, elseChain);
+      continue;
+    }
+    if (p.tok.code == KW_ELSE) {
+      recordLine(p);
+      nextToken(p.src);
+      endChain = emitJump(p.code, OP_JMP, endChain, false);
+      placeHere(p, elseChain);
+      compileStatements(p);
+    } else {
+      placeHere(p, elseChain);
+    }
+    break;
   }
-  if (outermost) expectKeyword(p, KW_ENDIF);
+  if (endChain != -1) placeHere(p, endChain);
+  expectKeyword(p, KW_ENDIF);
 }
 
 // while -> "while" condition statements "endwhile"
@@ -411,7 +397,7 @@ struct StatementRow {
 constexpr StatementRow STATEMENTS[] = {
     {TK_IDENT, compileIdentifierStatement},
     {KW_DO, compileDo},
-    {KW_IF, [](Parser& p) { compileIf(p, true); }},
+    {KW_IF, compileIf},
     {KW_FOR, compileFor},
     {KW_IIF, compileIifStatement},
     {KW_CASE, compileCase},
@@ -499,136 +485,6 @@ void compileCondition(Parser& p) {
   if (p.embeddedAssignmentEnd == p.code.codePos) reportAtPos(p, DIAG_COMPARISON_REQUIRED, start);
 }
 
-// iif -> "iif" "(" condition "," expr "," expr ")"
-int32_t compileIif(Parser& p) {
-  bool savedValue = p.code.valueContext;
-  nextToken(p.src);
-  expectLParen(p);
-  p.code.valueContext = false;
-  compileCondition(p);
-  int32_t elseChain = emitJump(p.code, OP_JZ, -1, true);
-  p.code.valueContext = true;
-  expectComma(p);
-  Operand a;
-  compileExpression(p, a);
-  if (isCharType(a.type)) charToString(p, a, true);
-  int32_t endChain = emitJump(p.code, OP_JMP, -1, false);
-  placeHere(p, elseChain);
-  expectComma(p);
-  SourcePos bPos = tokenPos(p);
-  Operand b;
-  compileExpression(p, b);
-  if (isCharType(b.type)) charToString(p, b, true);
-  placeHere(p, endChain);
-  expectRParen(p);
-  if (typeClass(a.type) != typeClass(b.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, bPos);
-  p.code.valueContext = savedValue;
-  p.code.lastOpPos = -1;
-  return a.type;
-}
-
-// x in list: 1 when x matches a value or lies in a range, else 0.
-void compileIn(Parser& p, Operand& left) {
-  int32_t topBefore = p.temps.tempTop;
-  int32_t t = allocIntTemp(p);
-  storeSlot(p, t);
-  emitPush(p.code);
-  int32_t found = -1;
-  for (;;) {
-    nextToken(p.src);  // past "in" or ","
-    ListValue v;
-    compileListValue(p, v);
-    if (p.tok.code == TK_DOTDOT) {
-      emitCaseCompare(p, left, v, false, false);
-      emitOp(p.code, OP_NOT);
-      int32_t notChain = emitJump(p.code, OP_JZ, -1, false);
-      nextToken(p.src);
-      ListValue hi;
-      compileListValue(p, hi);
-      // The comparison is wanted the other way round (hi < x): take the instruction back
-      // and apply it to hi and the saved operand. A character operand against a longer
-      // string has to become a string itself, and it is only there once it is loaded again,
-      // so its conversion follows the load.
-      if (isCharType(left.type) && isStrType(hi.op.type) && !(hi.op.isConst && hi.op.text.size() == 1)) {
-        emitPush(p.code);
-        loadSlot(p, t);
-        Operand copy;
-        copy.type = T_CHAR;
-        charToString(p, copy, true);
-        emitOp(p.code, OP_SLT);
-      } else {
-        emitCaseCompare(p, left, hi, false, false);
-        int comparison = lastOp(p.code);
-        dropLastOp(p.code);
-        emitPush(p.code);
-        loadSlot(p, t);
-        emitOp(p.code, comparison);
-      }
-      emitOp(p.code, OP_NOT);
-      p.code.lastOpPos = -1;
-      placeHere(p, notChain);
-    } else {
-      emitCaseCompare(p, left, v, true, false);
-    }
-    if (p.tok.code != TK_COMMA) break;
-    found = emitJump(p.code, OP_JNZ, found, true);
-    loadSlot(p, t);
-    emitPush(p.code);
-  }
-  if (found != -1) placeHere(p, found);
-  p.code.lastOpPos = -1;
-  p.temps.tempTop = topBefore;
-}
-
-void compileCaseCompare(Parser& p, const Operand& selector, Operand& value, bool equal, bool swapFirst) {
-  ListValue v{value, tokenPos(p)};
-  emitCaseCompare(p, selector, v, equal, swapFirst);
-  value = v.op;
-}
-
-namespace {
-
-// Compares the selector (on the stack) with a list value (in the accumulator): EQ or SEQ
-// when `equal`, else LT or SLT for selector < value, or value < selector after the SWAP that
-// `swapFirst` asks for. Mixed character and string operands are brought to one form first.
-void emitCaseCompare(Parser& p, const Operand& selector, ListValue& value, bool equal, bool swapFirst) {
-  Operand& op = value.op;
-  if (typeClass(op.type) != typeClass(selector.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, value.pos);
-  int intOp = equal ? OP_EQ : OP_LT;
-  int strOp = equal ? OP_SEQ : OP_SLT;
-  int32_t sel = selector.type & T_BASE_MASK;
-  if (isNumericType(selector.type)) {
-    if (swapFirst) emitOp(p.code, OP_SWAP);
-    emitOp(p.code, intOp);
-  } else if (sel == T_CHAR) {
-    if (isStrType(op.type) && op.isConst && op.text.size() == 1) {
-      stringToChar(p, op, true);
-      if (swapFirst) emitOp(p.code, OP_SWAP);
-      emitOp(p.code, intOp);
-    } else if (isStrType(op.type)) {
-      // The selector's copy lies under the value: SWAP brings it up, and its conversion
-      // into a one-character string leaves it in the accumulator with the value under it,
-      // the order that "value < selector" needs. "selector < value" takes one more SWAP;
-      // for "value < selector" the SWAP that swapFirst asks for and that one cancel.
-      emitOp(p.code, OP_SWAP);
-      Operand copy;
-      copy.type = T_CHAR;
-      charToString(p, copy, true);
-      if (!equal && !swapFirst) emitOp(p.code, OP_SWAP);
-      emitOp(p.code, strOp);
-    } else {
-      if (swapFirst) emitOp(p.code, OP_SWAP);
-      emitOp(p.code, intOp);
-    }
-  } else if (sel == T_STR) {
-    if (isCharType(op.type)) charToString(p, op, true);
-    if (swapFirst) emitOp(p.code, OP_SWAP);
-    emitOp(p.code, strOp);
-  }
-}
-
-}  // namespace
-
 // ---- Labels ------------------------------------------------------------------------
 
 void defineLabel(Parser& p, const std::string& name, int file, int line, int column) {
@@ -652,7 +508,7 @@ void defineLabel(Parser& p, const std::string& name, int file, int line, int col
     reportAt(p.diag, DIAG_DUPLICATE_LABEL, file, line, column, {name});
     return;
   }
-  resolveChain(p.code.unitFixups, s->address, p.code.codePos);
+  placeChain(p.code, p.code.unitFixups, s->address);
   s->address = p.code.codePos;
   s->flags |= SF_SET;
 }

@@ -94,7 +94,7 @@ enum MapKind {
 
 constexpr int SECTION_COUNT = 4;  // key definitions, publics, code, header text
 
-struct Section {
+struct SectionRecord {
   uint16_t size = 0;
   int32_t offset = 0;
 };
@@ -124,7 +124,7 @@ struct Output {
 
   uint8_t header[MAC_HEADER_SIZE] = {};
   std::vector<uint8_t> keys;  // the key-definition block
-  Section sections[SECTION_COUNT];
+  SectionRecord sections[SECTION_COUNT];
   uint16_t mapTotals[MAP_KIND_COUNT] = {};  // 16 bits each, like the sizes they add up
   std::vector<VariableRecord> variables;
   int32_t nextProc = 1;  // the debugger number the next procedure body gets

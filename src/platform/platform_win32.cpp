@@ -21,6 +21,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -170,17 +173,17 @@ int openFile(const std::string& name, char mode) {
       break;
     case 'w':
       access |= GENERIC_WRITE;
-      disposition = CREATE_ALWAYS;
+      disposition = CREATE_NEW;
       flags |= _O_RDWR;
       break;
     default: return -1;
   }
   std::wstring wide = toWide(nativeName(name));
   if (wide.empty()) return -1;
-  // A directory cannot be opened this way; a console, pipe or device is no file to read.
+  // A directory cannot be opened this way; a console, pipe or device is no regular file.
   HANDLE h = CreateFileW(wide.c_str(), access, SHARE_ALL, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -1;
-  if (mode != 'w' && GetFileType(h) != FILE_TYPE_DISK) {
+  if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
     return -1;
   }
@@ -231,11 +234,35 @@ long seekFile(int handle, long offset, int origin) {
 
 bool closeFile(int handle) { return _close(handle) == 0; }
 
+// DeleteFileW itself refuses a read-only file and a directory; a device is no file.
 bool deleteFile(const std::string& name, bool* missing) {
-  if (DeleteFileW(toWide(nativeName(name)).c_str())) return true;
-  DWORD error = GetLastError();
-  if (missing) *missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-  return false;
+  FileInfo info = fileInfo(name);
+  if (missing) *missing = !info.exists;
+  if (!info.exists || !info.regular || info.readOnly) return false;
+  return DeleteFileW(toWide(nativeName(name)).c_str()) != 0;
+}
+
+FileInfo fileInfo(const std::string& name) {
+  FileInfo info;
+  std::wstring wide = toWide(nativeName(name));
+  if (wide.empty()) return info;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return info;
+  info.exists = true;
+  info.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  info.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  // The identity: volume serial number and file index, read through a handle that asks for
+  // no access (a directory needs the backup flag to be opened at all).
+  HANDLE h = CreateFileW(wide.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return info;
+  BY_HANDLE_FILE_INFORMATION identity;
+  if (GetFileInformationByHandle(h, &identity)) {
+    info.device = identity.dwVolumeSerialNumber;
+    info.inode = (uint64_t(identity.nFileIndexHigh) << 32) | identity.nFileIndexLow;
+  }
+  info.regular = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && GetFileType(h) == FILE_TYPE_DISK;
+  CloseHandle(h);
+  return info;
 }
 
 // The new name may exist: it is replaced, so a work file takes the place of the file it
@@ -372,7 +399,25 @@ void writeStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(
 
 void flushStdout() { std::fflush(stdout); }
 
-int runSelf(const std::vector<std::string>& args, int& errorNumber) {
+// The environment block of a child: this process's variables with `setting` ("NAME=value")
+// replacing one of the same name (compared ignoring case, as Windows names variables).
+std::wstring childEnvironment(const std::string& setting) {
+  std::wstring wideSetting = toWide(setting);
+  size_t nameLength = wideSetting.find(L'=') + 1;
+  std::wstring block;
+  wchar_t* strings = GetEnvironmentStringsW();
+  for (const wchar_t* v = strings; v && *v; v += wcslen(v) + 1) {
+    if (wcslen(v) >= nameLength && _wcsnicmp(v, wideSetting.c_str(), nameLength) == 0) continue;
+    block.append(v, wcslen(v) + 1);
+  }
+  if (strings) FreeEnvironmentStringsW(strings);
+  block.append(wideSetting);
+  block.push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
+int runSelf(const std::vector<std::string>& args, const std::string& setting, int& errorNumber) {
   std::fflush(stdout);
   std::wstring self = modulePath();
   if (self.empty()) {
@@ -391,9 +436,10 @@ int runSelf(const std::vector<std::string>& args, int& errorNumber) {
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::wstring environmentBlock = childEnvironment(setting);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                      environmentBlock.data(), nullptr, &startup, &process)) {
     errorNumber = int(GetLastError());
     return -1;
   }
@@ -416,5 +462,61 @@ const char* environment(const char* name) { return std::getenv(name); }
 // The zero-length sleep after each procedure lets other programs run on the single
 // processors of old; a preemptive scheduler needs none, and it only costs time.
 void yieldProcessor() {}
+
+void Cleanup::addFile(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  files_.push_back(name);
+}
+
+void Cleanup::dropFile(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::erase(files_, name);
+}
+
+void Cleanup::addMove(const std::string& from, const std::string& back) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  moves_.emplace_back(from, back);
+}
+
+void Cleanup::dropMove(const std::string& from) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::erase_if(moves_, [&](const auto& m) { return m.first == from; });
+}
+
+void Cleanup::undo() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const std::string& f : files_) DeleteFileW(toWide(nativeName(f)).c_str());
+  for (const auto& [from, back] : moves_)
+    MoveFileExW(toWide(nativeName(from)).c_str(), toWide(nativeName(back)).c_str(), MOVEFILE_REPLACE_EXISTING);
+  files_.clear();
+  moves_.clear();
+}
+
+namespace {
+
+// The cleanup that the console's stop events undo. The system calls the handler on a
+// thread of its own; the handler only reaches the cleanup, which locks what it touches.
+std::shared_ptr<Cleanup>& stopCleanup() {
+  static std::shared_ptr<Cleanup> cleanup;
+  return cleanup;
+}
+
+// Ctrl+C, Ctrl+Break and closing the console end the process as the stop signals do
+// elsewhere: with the work files removed and the status 128 + the signal's number
+// (SIGINT 2, SIGTERM 15, SIGHUP 1).
+BOOL WINAPI onConsoleStop(DWORD event) {
+  int signal = event == CTRL_C_EVENT ? 2 : event == CTRL_BREAK_EVENT ? 15 : 1;
+  if (stopCleanup()) stopCleanup()->undo();
+  std::_Exit(128 + signal);
+}
+
+}  // namespace
+
+std::shared_ptr<Cleanup> cleanUpOnStopSignals() {
+  auto cleanup = std::make_shared<Cleanup>();
+  stopCleanup() = cleanup;
+  SetConsoleCtrlHandler(onConsoleStop, TRUE);
+  return cleanup;
+}
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // declaration-order list per table.
 #include "symbols/symbols.h"
 
+#include <algorithm>
+
 #include "diag/diag.h"
 #include "format/layout.h"
 #include "source/source.h"
@@ -15,7 +17,6 @@ constexpr int PUBLIC_MAIN = 1;       // entry flag of "++main++"
 constexpr int PUBLIC_PROTECTED = 2;  // entry flag of a protected procedure
 
 unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-unsigned char quickFold(unsigned char c) { return c | 0x20; }
 
 void addPublic(Symbols& syms, const std::string& name, int32_t address, int flags) {
   size_t entry = name.size() + 14;
@@ -33,19 +34,21 @@ void addPublic(Symbols& syms, const std::string& name, int32_t address, int flag
   ++syms.publicsCount;
 }
 
-// Walks the tree in name order without recursion: names declared in sorted order make
-// the unbalanced tree as deep as the table is long.
-void addPublicsInOrder(Symbols& syms, const Symbol* root) {
-  std::vector<const Symbol*> pending;
-  const Symbol* s = root;
-  while (s || !pending.empty()) {
-    for (; s; s = s->left) pending.push_back(s);
-    s = pending.back();
-    pending.pop_back();
-    if ((s->flags & SF_PUBLIC) && s != syms.specialUnits[0])
-      addPublic(syms, s->name, s->address, (s->flags & SF_PROTECTED) ? PUBLIC_PROTECTED : 0);
-    s = s->right;
-  }
+// The public units of the table in name order (letter case ignored).
+void addPublicsInOrder(Symbols& syms, const SymbolTable& table) {
+  std::vector<const Symbol*> units;
+  for (const Symbol* s = table.first; s; s = s->next)
+    if ((s->flags & SF_PUBLIC) && s != syms.specialUnits[0]) units.push_back(s);
+  std::sort(units.begin(), units.end(),
+            [](const Symbol* a, const Symbol* b) { return compareNames(a->name, b->name) < 0; });
+  for (const Symbol* s : units)
+    addPublic(syms, s->name, s->address, (s->flags & SF_PROTECTED) ? PUBLIC_PROTECTED : 0);
+}
+
+std::string foldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = char(upper((unsigned char)c));
+  return folded;
 }
 
 void reportUnusedSymbol(Symbols& syms, const Symbol* s) {
@@ -141,16 +144,12 @@ Symbol* declareSymbol(Symbols& syms, std::string_view name, SymbolTable& table, 
   if (findBuiltin(name, BUILTIN_COMMANDS, syms.src.internalSource))
     reportAt(syms.diag, DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
   if (existed) *existed = false;
-  Symbol** link = &table.root;
-  while (*link) {
-    int d = compareNames(name, (*link)->name);
-    if (d == 0) {
-      if (existed) *existed = true;
-      if (!(mode & DECLARE_NO_DUPLICATE))
-        reportAt(syms.diag, DIAG_DUPLICATE_IDENTIFIER, file, line, column, {std::string(name)});
-      return *link;
-    }
-    link = d < 0 ? &(*link)->left : &(*link)->right;
+  std::string key = foldedName(name);
+  if (auto found = table.index.find(key); found != table.index.end()) {
+    if (existed) *existed = true;
+    if (!(mode & DECLARE_NO_DUPLICATE))
+      reportAt(syms.diag, DIAG_DUPLICATE_IDENTIFIER, file, line, column, {std::string(name)});
+    return found->second;
   }
   auto* s = new Symbol();
   s->isGlobal = (mode & DECLARE_GLOBAL) ? 1 : 0;
@@ -162,7 +161,7 @@ Symbol* declareSymbol(Symbols& syms, std::string_view name, SymbolTable& table, 
   if (!table.first) table.first = s;
   else table.last->next = s;
   table.last = s;
-  *link = s;
+  table.index.emplace(std::move(key), s);
   return s;
 }
 
@@ -177,18 +176,10 @@ Symbol* declareCurrent(Symbols& syms, int mode) {
 
 Symbol* findInTable(Symbols& syms, std::string_view name, SymbolTable& table) {
   if (name.empty()) return nullptr;
-  unsigned char first = quickFold((unsigned char)name[0]);
-  Symbol* s = table.root;
-  while (s) {
-    int d = int(first) - int(quickFold((unsigned char)s->name[0]));
-    if (d == 0) d = compareNames(name, s->name);
-    if (d == 0) {
-      if (syms.markingUsed) s->flags |= SF_USED;
-      return s;
-    }
-    s = d < 0 ? s->left : s->right;
-  }
-  return nullptr;
+  auto found = table.index.find(foldedName(name));
+  if (found == table.index.end()) return nullptr;
+  if (syms.markingUsed) found->second->flags |= SF_USED;
+  return found->second;
 }
 
 Symbol* lookupSymbol(Symbols& syms, std::string_view name) {
@@ -251,7 +242,7 @@ void buildPublics(Symbols& syms, bool withMainEntry, bool cExport) {
   syms.publicsCount = 0;
   if (!cExport) {
     if (withMainEntry) addPublic(syms, "++main++", syms.specialUnits[0]->address, PUBLIC_MAIN);
-    addPublicsInOrder(syms, syms.globalTable.root);
+    addPublicsInOrder(syms, syms.globalTable);
   }
   put16(&syms.publics[0], unsigned(syms.publics.size()));
   put16(&syms.publics[2], unsigned(syms.publicsCount));

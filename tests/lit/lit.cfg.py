@@ -12,7 +12,17 @@ sys.path.insert(0, config.kv32_test_src)
 import native_paths
 
 config.name = "kv32-windows" if windows else "kv32"
-config.test_format = native_paths.ShTest(windows, execute_external=True)
+# Each test's script runs under time-limit.sh, which ends every process the test started once
+# the limit is reached, so a test that hangs or starts processes without end fails on its own
+# instead of stopping the suite. The first command of the script hands the script to it.
+# Default limit in seconds: lit's --param time_limit=N; a test may ask for more with
+# "TIME-LIMIT: N". The slowest tests take a few seconds under the sanitizers.
+time_limit = int(lit_config.params.get("time_limit", "60"))
+limiter = os.path.join(config.kv32_test_src, "time-limit.sh")
+config.test_format = native_paths.ShTest(
+    windows,
+    execute_external=True,
+    preamble_commands=['[ -n "$KV32_TIME_LIMITED" ] || exec bash "%s" %d "%%s" "$0"' % (limiter, time_limit)])
 config.suffixes = [".s", ".si", ".ui", ".test"]
 config.excludes = ["Inputs", "lit.cfg.py", "lit.site.cfg.py.in", "native_paths.py"]
 config.test_source_root = config.kv32_test_src
@@ -40,8 +50,6 @@ if windows:
     # Wine reads the names of this machine's files in the locale's character set: UTF-8.
     # The ANSI code page of the programs under Wine is then 1252.
     config.environment["LC_ALL"] = "C.UTF-8"
-    for tool in ("kv32", "macdump", "macrun"):
-        config.substitutions.append(("%" + tool, os.path.join(config.kv32_wine_commands, tool)))
     config.available_features.add("windows")
     # Built beside the Linux executables: both builds' outputs are compared.
     host_kv32 = os.path.join(config.kv32_host_bin_dir, "kv32") if config.kv32_host_bin_dir else ""
@@ -49,10 +57,22 @@ if windows:
         config.substitutions.append(("%{host-kv32}", host_kv32))
         config.available_features.add("host-build")
 else:
-    config.substitutions.append(("%kv32", os.path.join(config.kv32_bin_dir, "kv32")))
-    config.substitutions.append(("%macdump", os.path.join(config.kv32_bin_dir, "macdump")))
-    config.substitutions.append(("%macrun", os.path.join(config.kv32_bin_dir, "macrun")))
     config.available_features.add("posix")
+
+# %kv32doc before %kv32, whose name begins it.
+config.substitutions.append(("%kv32doc", os.path.join(commands, "kv32doc")))
+config.substitutions.append(("%kv32", os.path.join(commands, "kv32")))
+# %macdump is the raw view that the tests of compiled bytes read: every part of the file as
+# stored and the code disassembled from its first byte, one instruction a line. %listing is
+# macdump's default view for people: code found from the entry points, labels, names, data
+# shown as data and source lines.
+config.substitutions.append(("%macdump", os.path.join(commands, "macdump") + " --raw"))
+config.substitutions.append(("%listing", os.path.join(commands, "macdump")))
+config.substitutions.append(("%macrun", os.path.join(commands, "macrun")))
+config.substitutions.append(("%docs", os.path.join(os.path.dirname(config.kv32_test_src), "..", "docs")))
+# The build tree and the cmake that made it, for the test of cmake --install.
+config.substitutions.append(("%builddir", config.kv32_bin_dir))
+config.substitutions.append(("%cmake", config.cmake_command))
 config.substitutions.append(("%inputs", os.path.join(config.kv32_test_src, "Inputs")))
 
 import shutil

@@ -163,19 +163,6 @@ TEST_F(CodeBufferTest, StringLiteralIsAnInstructionOnlyInsideUnits) {
   }
 }
 
-TEST_F(CodeBufferTest, ReemitConstantReplacesTheOperandCode) {
-  emitOp(code(), OP_DUP);
-  int32_t start = code().codePos;
-  emitLoadSlot(code(), slot(true, 4));
-  emitIntLiteral(code(), 3);
-  emitOp(code(), OP_ADD);
-  reemitConstant(code(), start, false, {}, 7);
-  EXPECT_EQ(emitted(), (Bytes{OP_DUP, OP_LDLITBYTE, 7}));
-
-  reemitConstant(code(), start, true, "x", 0);
-  EXPECT_EQ(emitted(), (Bytes{OP_DUP, OP_LDLITSTR, 1, 0, 'x'}));
-}
-
 TEST_F(CodeBufferTest, PushFusesWithALoadOfZeroOrOne) {
   struct Case {
     const char* name;

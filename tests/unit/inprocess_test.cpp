@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
 #include "driver/kv32.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +127,39 @@ TEST(InProcess, BackToBackRunsMatchSeparateProcesses) {
     ASSERT_NE(other, inProcess.end()) << name;
     EXPECT_TRUE(copies.toB(bytes) == other->second) << name << " differs";
   }
+}
+
+// A check compiles a text given from memory, hands over every report as data, and writes
+// and deletes nothing: not even the older compiled file of a source with errors goes.
+TEST(InProcess, CheckWritesNothingAndHandsOverTheReports) {
+  fs::path dir = fs::temp_directory_path() / ("kv32-check-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "buffer.mac") << "older";
+  StringConsole console;
+  Compilation c(console, dir.string());
+  c.files.memoryFiles[(dir / "buffer.s").string()] =
+      "proc Main()\n  integer unused\nend\nproc Other()\n  x = 1\nend\n";
+  std::vector<Report> reports;
+  c.diag.onReport = [&](const Report& r) { reports.push_back(r); };
+  int status = checkSource(c, {"kv32", "-q", "-m", "-v", "buffer.s"});
+  EXPECT_EQ(status, 2);
+  ASSERT_EQ(reports.size(), 2u) << console.text;
+  EXPECT_EQ(reports[0].category, 0);
+  EXPECT_EQ(reports[0].number, 1);
+  EXPECT_EQ(reports[0].line, 2);
+  EXPECT_EQ(reports[0].column, 11);
+  EXPECT_EQ(reports[0].text, "'unused' declared but never used");
+  EXPECT_EQ(reports[1].category, 2);
+  EXPECT_EQ(reports[1].number, 2335);
+  EXPECT_EQ(reports[1].line, 5);
+  EXPECT_EQ(reports[1].column, 3);
+  EXPECT_NE(findInTable(c.syms, "Main", c.syms.globalTable), nullptr);  // the run's state stays
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"buffer.mac"});
+  EXPECT_EQ(readAll(dir / "buffer.mac"), "older");
+  fs::remove_all(dir);
 }
 
 }  // namespace
