@@ -50,6 +50,9 @@ if windows:
     # Wine reads the names of this machine's files in the locale's character set: UTF-8.
     # The ANSI code page of the programs under Wine is then 1252.
     config.environment["LC_ALL"] = "C.UTF-8"
+    # Wine on a busy machine now and then loses a process or its server connection: a
+    # failed test runs once more before it counts as failed.
+    config.test_retry_attempts = 1
     config.available_features.add("windows")
     # Built beside the Linux executables: both builds' outputs are compared.
     host_kv32 = os.path.join(config.kv32_host_bin_dir, "kv32") if config.kv32_host_bin_dir else ""

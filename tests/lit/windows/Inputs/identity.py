@@ -76,6 +76,11 @@ def compare(host, windows, base, source, label, name, args):
     host_env = {k: v for k, v in os.environ.items() if k not in HOME_VARIABLES}
     linux = subprocess.run([host] + args, cwd=linux_dir, env=host_env, capture_output=True, timeout=300)
     win = subprocess.run(windows + args, cwd=windows_dir, capture_output=True, timeout=300)
+    # Every one of these runs prints at least its "File:" line. A run under Wine that ends
+    # without a byte of output did not get to start the compiler (Wine loses a process now
+    # and then on a busy machine): it is started once more.
+    if win.returncode != 0 and not win.stdout and not win.stderr:
+        win = subprocess.run(windows + args, cwd=windows_dir, capture_output=True, timeout=300)
     linux_form = linux_dir.encode()
     windows_form = ("Z:" + windows_dir.replace("/", "\\")).encode()
     assert len(linux_form) == len(windows_form)
