@@ -12,25 +12,24 @@
 namespace {
 
 constexpr size_t PUBLICS_INITIAL = 1024;
-constexpr size_t PUBLICS_MAX = 65535;
-constexpr int PUBLIC_MAIN = 1;       // entry flag of "++main++"
-constexpr int PUBLIC_PROTECTED = 2;  // entry flag of a protected procedure
+constexpr size_t PUBLICS_MAX = layout::MAC_SECTION_MAX;  // the publics section's size is 16 bits
 
 unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 void addPublic(Symbols& syms, const std::string& name, int32_t address, int flags) {
-  size_t entry = name.size() + 14;
+  using namespace layout;
+  size_t entry = name.size() + PUBLIC_ENTRY_FIXED_SIZE;
   if (syms.publics.size() + entry > PUBLICS_MAX) {
     reportInFile(syms.diag, DIAG_TOO_MANY_PUBLICS);
     return;
   }
   size_t at = syms.publics.size();
   syms.publics.resize(at + entry, 0);
-  put16(&syms.publics[at], unsigned(name.size() + 12));  // entry length minus 2
-  put16(&syms.publics[at + 2], unsigned(address) & 0xFFFF);
-  syms.publics[at + 4] = uint8_t(flags);
-  syms.publics[at + 13] = uint8_t(name.size());
-  for (size_t i = 0; i < name.size(); ++i) syms.publics[at + 14 + i] = uint8_t(name[i]);
+  put16(&syms.publics[at], unsigned(name.size() + PUBLIC_LENGTH_EXCESS));  // entry length minus 2
+  put16(&syms.publics[at + PUBLIC_ADDRESS_OFFSET], unsigned(address) & 0xFFFF);
+  syms.publics[at + PUBLIC_FLAGS_OFFSET] = uint8_t(flags);
+  syms.publics[at + PUBLIC_NAME_LENGTH_OFFSET] = uint8_t(name.size());
+  for (size_t i = 0; i < name.size(); ++i) syms.publics[at + PUBLIC_ENTRY_FIXED_SIZE + i] = uint8_t(name[i]);
   ++syms.publicsCount;
 }
 
@@ -42,7 +41,7 @@ void addPublicsInOrder(Symbols& syms, const SymbolTable& table) {
   std::sort(units.begin(), units.end(),
             [](const Symbol* a, const Symbol* b) { return compareNames(a->name, b->name) < 0; });
   for (const Symbol* s : units)
-    addPublic(syms, s->name, s->address, (s->flags & SF_PROTECTED) ? PUBLIC_PROTECTED : 0);
+    addPublic(syms, s->name, s->address, (s->flags & SF_PROTECTED) ? layout::PUBLIC_FLAG_PROTECTED : 0);
 }
 
 std::string foldedName(std::string_view name) {
@@ -237,15 +236,16 @@ void setPredefinedValue(Symbols& syms, std::string_view name, int32_t value) {
 }
 
 void buildPublics(Symbols& syms, bool withMainEntry, bool cExport) {
-  syms.publics.assign(4, 0);
+  syms.publics.assign(layout::PUBLICS_HEADER_SIZE, 0);
   syms.publics.reserve(PUBLICS_INITIAL);
   syms.publicsCount = 0;
   if (!cExport) {
-    if (withMainEntry) addPublic(syms, "++main++", syms.specialUnits[0]->address, PUBLIC_MAIN);
+    if (withMainEntry)
+      addPublic(syms, layout::PUBLIC_MAIN_NAME, syms.specialUnits[0]->address, layout::PUBLIC_FLAG_MAIN);
     addPublicsInOrder(syms, syms.globalTable);
   }
   put16(&syms.publics[0], unsigned(syms.publics.size()));
-  put16(&syms.publics[2], unsigned(syms.publicsCount));
+  put16(&syms.publics[layout::PUBLICS_COUNT_OFFSET], unsigned(syms.publicsCount));
 }
 
 void reportUnused(Symbols& syms, bool global) {

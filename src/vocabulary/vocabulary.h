@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/layout.h"
 #include "vocabulary/types.h"
 
 // ---- Built-in commands ------------------------------------------------------------
@@ -129,22 +130,15 @@ struct ConfigVariable {
 
 constexpr int CONFIG_VARIABLE_COUNT = 281;
 
-// The configuration area: the editor's 4003-byte settings record.
-constexpr int CONFIG_AREA_SIZE = 4003;
-constexpr int CONFIG_HEADER_SIZE = 329;       // header part; the settings follow
-constexpr int CONFIG_SETTINGS_OFFSET = 331;   // first string slot
-constexpr int CONFIG_INT_SLOT_OFFSET = 3611;  // integer slot n is at 3611 + 2n
-constexpr int CONFIG_INT_SLOT_COUNT = 196;
+// The configuration area: the editor's 4003-byte settings record (its layout:
+// format/layout.h). 25 string slots, and 196 integer slots of which these hold one setting
+// across two slots.
 constexpr int CONFIG_STRING_SLOT_COUNT = 25;
-constexpr int CONFIG_VERSION = 12465;
-constexpr int CONFIG_KIND_OFFSET = 9;          // the kind byte of the template
-constexpr int CONFIG_KIND_AREA = 5;            // the compiler's copy and a burned executable
-constexpr int CONFIG_SOURCE_PATH_OFFSET = 74;  // path of the interface source, 255 bytes
-constexpr int STARTUP_VIDEO_MODE_SLOT = 73;    // slots 73 (high) and 74 (low) hold it
+constexpr int STARTUP_VIDEO_MODE_SLOT = 73;  // slots 73 (high) and 74 (low) hold it
 
 // The configuration area; the compiler keeps a copy of it that holds the editor's defaults
 // until the configuration section or the finishing steps change it.
-using ConfigArea = std::array<uint8_t, CONFIG_AREA_SIZE>;
+using ConfigArea = std::array<uint8_t, layout::CONFIG_AREA_SIZE>;
 // The editor's defaults.
 const ConfigArea& defaultConfigArea();
 
@@ -250,6 +244,9 @@ constexpr int PREDEFINED_CONSTANT_COUNT = 432;
 // the rest compared case-insensitively with the table; the first match gives the value.
 // False (value untouched) when no row matches.
 bool findPredefinedConstant(std::string_view tokenText, int32_t& value);
+// The name (lower case, without underscores) and the value of the table's row `index`, for
+// tools that list the constants; an empty name past the last row.
+std::string_view predefinedConstantName(int index, int32_t& value);
 
 // ---- Number texts -----------------------------------------------------------------
 
