@@ -216,7 +216,10 @@ void runMenu(Compilation& c) {
 
 }  // namespace
 
-bool isOption(const std::string& arg) { return (!arg.empty() && arg[0] == '-') || arg == "/?"; }
+bool isOption(const std::string& arg) {
+  if (arg.empty()) return false;
+  return arg[0] == '-' || (arg[0] == '/' && (platform::SLASH_BEGINS_OPTION || arg == "/?"));
+}
 
 Compilation::Compilation(Console& console, const std::string& workDir)
     : src(diag, files),

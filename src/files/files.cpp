@@ -24,14 +24,14 @@ bool outputMayTake(const Files& f, const std::string& system) {
 }
 
 std::string directoryPart(const std::string& path) {
-  size_t slash = path.find_last_of('/');
+  size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // A work name beside the output: hidden (so that no file search finds it), unique to the
 // process and the run's count of outputs.
 std::string workNameFor(Files& f, const std::string& system) {
-  size_t slash = system.find_last_of('/');
+  size_t slash = system.find_last_of("/\\");
   std::string base = slash == std::string::npos ? system : system.substr(slash + 1);
   return directoryPart(system) + "." + base + "." + std::to_string(platform::processId()) + "." +
          std::to_string(++f.workFilesMade) + ".tmp";
@@ -108,8 +108,9 @@ Files::~Files() {
 }
 
 std::string systemName(const Files& f, const std::string& name) {
-  if (f.workDir.empty() || (!name.empty() && (name[0] == '/' || name[0] == '\\'))) return name;
-  return f.workDir + "/" + name;
+  // The platform knows which names are absolute (on Windows also "C:\x", "\\server\x").
+  if (f.workDir.empty()) return name;
+  return platform::absolutePath(f.workDir, name);
 }
 
 int openSlot(Files& f, const std::string& name, char mode) {

@@ -168,7 +168,7 @@ std::string recordedSourcePath(Installer& in, const std::string& source) {
   size_t start = previous == std::string::npos ? 0 : previous + 1;
   char first = directory[start];
   if (start + 1 >= directory.size() || first < '0' || first > '9') return path;
-  return directory.substr(0, start) + "ui/" + path.substr(directory.size());
+  return directory.substr(0, start) + "ui" + platform::DIRECTORY_SEPARATOR + path.substr(directory.size());
 }
 
 int createWorkFile(Installer& in, const std::string& path, const std::string& extension) {

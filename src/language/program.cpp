@@ -445,7 +445,7 @@ bool parseFileName(Parser& p, std::string& out, bool required) {
   if (bracket) {
     nextToken(p.src);
     const std::string& main = sourceFileName(p.src, 0);
-    size_t slash = main.find_last_of('/');
+    size_t slash = main.find_last_of("/\\");
     if (slash != std::string::npos) out = main.substr(0, slash + 1);
   }
   if (p.tok.code != TK_STRING) {

@@ -1,10 +1,11 @@
 // The platform layer: every operating-system service the compiler uses (files, directory
 // search, console, processes, environment, time). Nothing outside this folder includes a
-// system header for these services.
+// system header for these services. One implementation per operating system is chosen at
+// build time: platform.cpp for POSIX, platform_win32.cpp for Windows.
 //
 // Names given to this layer are Windows-style names: "\" counts as a separator, a final
 // "." is ignored, and a component that does not exist under its exact name is looked up
-// ignoring case, as the Windows file system would.
+// ignoring case, as the Windows file system would (on Windows, the file system itself).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,15 @@
 #include <vector>
 
 namespace platform {
+
+// The conventions of this platform's paths and command lines.
+#ifdef _WIN32
+constexpr char DIRECTORY_SEPARATOR = '\\';  // written in the paths the compiler builds
+constexpr bool SLASH_BEGINS_OPTION = true;   // "/m" is an option, as "-m" is
+#else
+constexpr char DIRECTORY_SEPARATOR = '/';
+constexpr bool SLASH_BEGINS_OPTION = false;  // "/" begins an absolute path; only "/?" is an option
+#endif
 
 // Open modes of the file layer: 'r' read only and 'u' read/write of an existing regular
 // file (anything else is refused before it could block: a directory, pipe or device);
@@ -43,21 +53,25 @@ struct FileInfo {
 };
 FileInfo fileInfo(const std::string& name);
 
-// The name as the file system is asked for it: separators turned into "/", a final dot
-// dropped, each missing component replaced by its case-insensitive match.
+// The name as the file system is asked for it. POSIX: separators turned into "/", a final
+// dot dropped, each missing component replaced by its case-insensitive match. Windows:
+// separators turned into "\"; the file system applies its own rules.
 std::string nativeName(const std::string& name);
 
 std::string currentDirectory();
-// directory + "/" + name with "." and ".." folded; a name starting with a separator is
-// already absolute. A final "." of the last component is dropped.
+// directory + separator + name with "." and ".." folded; a name starting with a separator
+// is already absolute (on Windows: rooted on the directory's drive; a name with a drive
+// letter or a "\\server\share" root is absolute, and "C:name" is taken from the current
+// directory of drive C:). A final "." of the last component is dropped. The result uses
+// DIRECTORY_SEPARATOR.
 std::string absolutePath(const std::string& directory, const std::string& name);
 
 // Directory search. Entries are reported in byte order of their names; "*" and "?"
-// match within one directory ignoring case.
+// match within one directory ignoring case (on Windows, by the file system's own rules).
 struct FoundEntry {
   std::string name;  // without directory
   bool isDirectory = false;
-  bool isHidden = false;  // name begins with "."
+  bool isHidden = false;  // POSIX: name begins with "."; Windows: hidden or system attribute
   uint16_t dosDate = 0;   // last write, local time
   uint16_t dosTime = 0;
 };
@@ -74,6 +88,8 @@ void flushStdout();
 // Starts the running executable with the given arguments (argv[0] included) and the
 // environment with `setting` ("NAME=value") added, and waits. Returns the child's exit
 // status, 128 + the signal that ended it, or -1 with errorNumber set when it could not start.
+// Each argument reaches the child as one argument; on Windows argv[0] is written into the
+// command line as it stands (the caller quotes it) and the others are quoted where needed.
 int runSelf(const std::vector<std::string>& args, const std::string& setting, int& errorNumber);
 int processId();
 const char* environment(const char* name);

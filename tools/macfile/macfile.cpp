@@ -493,7 +493,7 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 SourceLines::SourceLines(const DebugInfo& debug, const std::string& macPath) : debug_(debug) {
-  size_t slash = macPath.find_last_of('/');
+  size_t slash = macPath.find_last_of("/\\");
   macDirectory_ = slash == std::string::npos ? "" : macPath.substr(0, slash + 1);
 }
 
