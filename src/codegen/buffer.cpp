@@ -196,6 +196,20 @@ void emitStringLiteral(CodeBuffer& cb, std::string_view text) {
   emitBytes(cb, reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()));
 }
 
+bool appendStringLiteral(CodeBuffer& cb, int32_t start, std::string_view text, std::string_view more) {
+  bool op = cb.compileContext >= CTX_PROC;
+  int32_t lengthAt = start + (op ? 1 : 0);
+  int32_t end = lengthAt + 2 + int32_t(text.size());
+  if (start < 0 || end > cb.codePos || (op && cb.codeBytes[size_t(start)] != OP_LDLITSTR)) return false;
+  const uint8_t* length = &cb.codeBytes[size_t(lengthAt)];
+  if ((length[0] | length[1] << 8) != int32_t(text.size() & 0xFFFF)) return false;
+  truncateCode(cb, end);
+  emitBytes(cb, reinterpret_cast<const uint8_t*>(more.data()), int32_t(more.size()));
+  patchWord(cb, lengthAt, int32_t(text.size() + more.size()));
+  cb.lastOpPos = op ? start : -1;
+  return true;
+}
+
 // ---- Peephole rules -------------------------------------------------------------------
 
 void emitPush(CodeBuffer& cb) {

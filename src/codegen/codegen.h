@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "symbols/types.h"
@@ -179,6 +180,11 @@ struct FixupTable {
   int32_t nextChain = FIRST_CHAIN + 1;  // last identifier handed out
   int32_t breakChain = 0;               // unit table: exit chain of the innermost loop
   int32_t continuePos = 0;              // unit table: where `continue` jumps to
+  // The entries by destination (chain identifier or position), so that resolving a chain or
+  // finding the jumps to a place does not search the table. Positions that were moved
+  // since are indexed again when they are next looked up.
+  std::unordered_map<int32_t, std::vector<uint32_t>> byDest;
+  bool positionsMoved = false;
 };
 
 struct LineRecord {
@@ -254,6 +260,11 @@ void patchLastOp(CodeBuffer& cb, int code);
 // key assignments, menus and command maps) or, elsewhere, as plain length word and text.
 void emitIntLiteral(CodeBuffer& cb, int32_t v);
 void emitStringLiteral(CodeBuffer& cb, std::string_view text);
+// Lengthens the string literal of `text` that emitStringLiteral emitted at `start` by `more`
+// (anything after the literal is cut off first): the bytes of emitting the joined text
+// there, without writing the first part again. False, with nothing changed, when the code at
+// `start` is not that literal.
+bool appendStringLiteral(CodeBuffer& cb, int32_t start, std::string_view text, std::string_view more);
 
 // Peephole-aware emission.
 void emitPush(CodeBuffer& cb);                // LDZERO/LDONE + PUSH fuse into PUSHZERO/PUSHONE

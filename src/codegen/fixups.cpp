@@ -1,5 +1,6 @@
 // Jumps and fixups: the unit and program tables, chains of forward references, NOT folding
 // and threading when a jump is emitted, and the resolution that shortens and patches.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,62 @@ void reportAtEntry(CodeBuffer& cb, DiagId id, const Fixup& f) {
 
 bool isPatchable(const Fixup& f) { return f.active && f.origin != -1; }
 
+// ---- The index of destinations ---------------------------------------------------------
+
+bool isPosition(int32_t dest) { return dest >= 0; }
+
+void indexEntry(FixupTable& t, uint32_t i) {
+  int32_t dest = t.entries[i].dest;
+  if (isPosition(dest) && t.positionsMoved) return;  // indexed with the others when looked up
+  t.byDest[dest].push_back(i);
+}
+
+// Positions moved by shifts are indexed anew; chain identifiers never move.
+void reindexPositions(FixupTable& t) {
+  std::erase_if(t.byDest, [](const auto& entry) { return isPosition(entry.first); });
+  for (uint32_t i = 0; i < t.entries.size(); ++i)
+    if (t.entries[i].active && isPosition(t.entries[i].dest)) t.byDest[t.entries[i].dest].push_back(i);
+  t.positionsMoved = false;
+}
+
+const std::vector<uint32_t>* entriesTo(FixupTable& t, int32_t dest) {
+  if (isPosition(dest) && t.positionsMoved) reindexPositions(t);
+  auto found = t.byDest.find(dest);
+  return found == t.byDest.end() ? nullptr : &found->second;
+}
+
+// The active entries that go to `dest`, in table order; the index forgets them.
+std::vector<uint32_t> takeEntriesTo(FixupTable& t, int32_t dest) {
+  std::vector<uint32_t> taken;
+  if (isPosition(dest) && t.positionsMoved) reindexPositions(t);
+  auto found = t.byDest.find(dest);
+  if (found == t.byDest.end()) return taken;
+  for (uint32_t i : found->second)
+    if (i < t.entries.size() && t.entries[i].active && t.entries[i].dest == dest) taken.push_back(i);
+  t.byDest.erase(found);
+  std::sort(taken.begin(), taken.end());
+  taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+  return taken;
+}
+
+// Shortened jumps so far, by their original origins in the unit (from `first` on), for the
+// number of them before a position.
+struct RemovedBytes {
+  int32_t first;
+  std::vector<int32_t> tree;  // Fenwick tree over the unit's positions
+  RemovedBytes(int32_t first, int32_t end) : first(first), tree(size_t(std::max(end - first, 0)) + 2, 0) {}
+  void add(int32_t pos) {
+    for (size_t i = size_t(pos - first) + 1; i < tree.size(); i += i & (~i + 1)) ++tree[i];
+  }
+  // Shortened origins below `pos`.
+  int32_t before(int32_t pos) const {
+    if (pos <= first) return 0;
+    int32_t n = 0;
+    for (size_t i = std::min(size_t(pos - first), tree.size() - 1); i > 0; i -= i & (~i + 1)) n += tree[i];
+    return n;
+  }
+};
+
 // Step by step as the resolution of a table goes: checks, then (relative mode) shortening,
 // then patching.
 void checkEntries(CodeBuffer& cb, const FixupTable& table) {
@@ -61,23 +118,40 @@ void checkEntries(CodeBuffer& cb, const FixupTable& table) {
 }
 
 // Visits the entries once in table order with the positions as shifted so far, so a jump
-// that only comes within reach through later shortenings stays long.
+// that only comes within reach through later shortenings stays long. Every shortening
+// moves the positions after its operand down by one: the moves are counted as they happen
+// and made at the end, all at once.
 void shortenJumps(CodeBuffer& cb) {
+  RemovedBytes removed(cb.unitStart, cb.codePos);
+  auto now = [&](int32_t pos) { return isPosition(pos) ? pos - removed.before(pos) : pos; };
+  bool any = false;
   for (size_t i = 0; i < cb.unitFixups.entries.size(); ++i) {
     Fixup& f = cb.unitFixups.entries[i];
     if (!isPatchable(f)) continue;
-    int64_t distance = int64_t(f.dest) - f.origin;
+    int64_t distance = int64_t(now(f.dest)) - now(f.origin);
     if (distance < SHORT_MIN || distance > SHORT_MAX) continue;
-    int32_t origin = f.origin;
     int shortKind = shortForm(f.kind);
     if (shortKind < 0) {
       reportAtEntry(cb, DIAG_INVALID_JUMP, f);
       continue;
     }
     f.kind = shortKind;
-    shiftPositions(cb, cb.unitFixups, origin, -1);
-    shiftPositions(cb, cb.programFixups, origin, -1);
+    if (f.origin >= cb.unitStart && f.origin <= cb.codePos) removed.add(f.origin);
+    any = true;
   }
+  if (!any) return;
+  auto move = [&](int32_t& pos) {
+    if (isPosition(pos)) pos -= removed.before(pos);
+  };
+  for (FixupTable* table : {&cb.unitFixups, &cb.programFixups}) {
+    for (Fixup& f : table->entries) {
+      if (!f.active) continue;
+      move(f.origin);
+      move(f.dest);
+    }
+    table->positionsMoved = true;
+  }
+  for (LineRecord& l : cb.lines) move(l.offset);
 }
 
 // Patches the unit's jumps and closes the gaps the short ones leave: w is where the code is
@@ -141,6 +215,8 @@ void resetTable(FixupTable& table) {
   table.entries.clear();
   table.nextChain = FIRST_CHAIN + 1;
   table.breakChain = 0;
+  table.byDest.clear();
+  table.positionsMoved = false;
 }
 
 }  // namespace
@@ -165,6 +241,7 @@ int32_t addFixup(CodeBuffer& cb, FixupTable& table, int32_t kind, int32_t origin
   Fixup f{1, kind, origin, dest, 0, 0, 0};
   if (cb.diag.tokenPosition) cb.diag.tokenPosition(f.srcFile, f.srcLine, f.srcColumn);
   table.entries.push_back(f);
+  indexEntry(table, uint32_t(table.entries.size() - 1));
   return dest;
 }
 
@@ -177,8 +254,10 @@ int32_t markPosition(CodeBuffer& cb, int32_t kind, int32_t pos) {
 }
 
 void resolveChain(FixupTable& table, int32_t id, int32_t pos) {
-  for (Fixup& f : table.entries)
-    if (f.active && f.dest == id) f.dest = pos;
+  for (uint32_t i : takeEntriesTo(table, id)) {
+    table.entries[i].dest = pos;
+    indexEntry(table, i);
+  }
 }
 
 void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id) {
@@ -187,8 +266,11 @@ void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id) {
 }
 
 bool chainHasEntries(CodeBuffer& cb, int32_t pos) {
-  for (const Fixup& f : cb.unitFixups.entries)
-    if (f.active && f.dest == pos) return true;
+  if (const std::vector<uint32_t>* list = entriesTo(cb.unitFixups, pos))
+    for (uint32_t i : *list)
+      if (i < cb.unitFixups.entries.size() && cb.unitFixups.entries[i].active &&
+          cb.unitFixups.entries[i].dest == pos)
+        return true;
   return false;
 }
 
@@ -198,6 +280,7 @@ void shiftPositions(CodeBuffer& cb, FixupTable& table, int32_t after, int32_t de
     if (f.origin > after) f.origin += delta;
     if (f.dest > after) f.dest += delta;
   }
+  table.positionsMoved = true;
   if (&table == &cb.unitFixups)
     for (LineRecord& l : cb.lines)
       if (l.offset > after) l.offset += delta;
@@ -214,6 +297,9 @@ void dropLastFixup(CodeBuffer& cb) {
     reportInternal(cb.diag, DIAG_FIXUP_ERROR);
     return;
   }
+  uint32_t last = uint32_t(table.entries.size() - 1);
+  auto found = table.byDest.find(table.entries.back().dest);
+  if (found != table.byDest.end()) std::erase(found->second, last);
   table.entries.pop_back();
 }
 
@@ -257,10 +343,12 @@ int32_t emitJump(CodeBuffer& cb, int op, int32_t target, bool fold) {
   // A jump that lands where this one starts may as well go where this one goes (same
   // condition, or this one always jumps), or just past it (opposite condition).
   int32_t past = cb.codePos;
-  for (Fixup& f : cb.unitFixups.entries) {
-    if (!f.active || f.dest != start) continue;
+  FixupTable& unit = cb.unitFixups;
+  for (uint32_t i : takeEntriesTo(unit, start)) {
+    Fixup& f = unit.entries[i];
     if (f.kind == op || op == OP_JMP) f.dest = dest;
     else if (f.kind == inverseJump(op)) f.dest = past;
+    indexEntry(unit, i);
   }
   return dest;
 }

@@ -345,9 +345,11 @@ void report(Diag& d, int code, int file, int line, int column, std::string_view 
   d.progressLineOpen = false;
   if (d.onReport) d.onReport(Report{category, number, file, line, column, std::string(text)});
 
-  if (d.messageCount >= 256) {
+  if (d.messageCount >= DIAG_MESSAGE_LIMIT) {
     printPlainLine(d, "Too many warnings/errors");
     code = DIAG_CODE_TOO_MANY;
+    // The run stops without its output: a failure, whatever the reports were.
+    if (d.reportMode == 2) d.worstCategory = 2;
   }
   if (code >= 300 && d.reportMode == 2) stopRun(d);
   if (code >= 200) ++d.errorCount;

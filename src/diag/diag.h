@@ -165,8 +165,9 @@ struct DiagRow {
 };
 const DiagRow& diagRow(DiagId id);
 
-// Code under which "Too many warnings/errors" ends the run.
+// Code under which "Too many warnings/errors" ends the run, after this many reports.
 constexpr int DIAG_CODE_TOO_MANY = 324;
+constexpr int DIAG_MESSAGE_LIMIT = 256;
 constexpr int WARNING_SLOTS = 18;  // warningDisabled is indexed by warning index 0..17
 
 // Where a run's lines go and where its answers come from: standard output and input for the

@@ -216,7 +216,10 @@ void runMenu(Compilation& c) {
 
 }  // namespace
 
-bool isOption(const std::string& arg) { return (!arg.empty() && arg[0] == '-') || arg == "/?"; }
+bool isOption(const std::string& arg) {
+  if (arg.empty()) return false;
+  return arg[0] == '-' || (arg[0] == '/' && (platform::SLASH_BEGINS_OPTION || arg == "/?"));
+}
 
 Compilation::Compilation(Console& console, const std::string& workDir)
     : src(diag, files),
@@ -240,8 +243,10 @@ void exitRoutine(Compilation& c) {
   const Options& run = c.run;
   if (!c.out.outputOpened && c.sourceOpened && !run.optBurnIn && !run.checkOnly && diag.worstCategory == 2 &&
       !run.outputPath.empty()) {
+    // A source named like its output is no stale output.
     bool missing = false;
-    if (!platform::deleteFile(systemName(c.files, run.outputPath), &missing) && !missing)
+    if (!isInput(c.files, run.outputPath) &&
+        !platform::deleteFile(systemName(c.files, run.outputPath), &missing) && !missing)
       reportInFile(diag, DIAG_ERASE_ERROR, {run.outputPath});
   }
   if (diag.progressLineOpen) printNewLine(diag);
@@ -275,8 +280,10 @@ void runCommandLine(Compilation& c, const std::vector<std::string>& args) {
   }
 }
 
-int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console) {
+int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console,
+                platform::Cleanup* cleanup) {
   auto c = std::make_unique<Compilation>(console, workDir);
+  c->files.cleanup = cleanup;
   runCommandLine(*c, args);
   exitRoutine(*c);
   return c->diag.worstCategory;

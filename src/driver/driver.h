@@ -68,8 +68,8 @@ void compile(Compilation& c);
 // Several sources: one child run of this executable per source.
 void compileMultiple(Compilation& c, const std::vector<std::string>& args);
 
-// An argument that begins with "-" is an option; one that begins with "/" is a file name,
-// except "/?".
+// An argument that begins with "-" is an option. One that begins with "/" is an option on
+// Windows; where "/" begins an absolute path it is a file name, except "/?".
 bool isOption(const std::string& arg);
 
 // Ends the run: closes all files and deletes outputs still marked. Runs once; reports made

@@ -16,8 +16,12 @@
 #include <vector>
 
 #include "diag/diag.h"
+#include "platform/platform.h"
 
-int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console);
+// `cleanup` (optional) receives the run's work files while they exist, for a process that
+// removes them when a stop signal ends it (platform::cleanUpOnStopSignals).
+int runCompiler(const std::vector<std::string>& args, const std::string& workDir, Console& console,
+                platform::Cleanup* cleanup = nullptr);
 
 // A check of one source, for tools that show a compiler's findings (an editor's language
 // server): `args` as above, with one source; the run writes and deletes nothing, so its

@@ -1,4 +1,5 @@
 // The command-line compiler: one run on standard output and input.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ struct StandardConsole : Console {
 
 int main(int argc, char** argv) {
   StandardConsole console;
-  int status =
-      runCompiler(std::vector<std::string>(argv, argv + argc), platform::currentDirectory(), console);
+  std::shared_ptr<platform::Cleanup> cleanup = platform::cleanUpOnStopSignals();
+  int status = runCompiler(std::vector<std::string>(argv, argv + argc), platform::currentDirectory(), console,
+                           cleanup.get());
   console.flush();
   return status;
 }

@@ -11,32 +11,113 @@ namespace {
 
 bool validSlot(int slot) { return slot >= 0 && slot < FILE_SLOTS; }
 
-void takeSlot(Files& f, int slot, const std::string& name, char mode) {
+bool inputAmong(const Files& f, const platform::FileInfo& info) {
+  return info.exists &&
+         std::find(f.inputs.begin(), f.inputs.end(), std::pair(info.device, info.inode)) != f.inputs.end();
+}
+
+// An output may take the name of nothing, or of a regular file that is neither read-only
+// nor one of the run's inputs.
+bool outputMayTake(const Files& f, const std::string& system) {
+  platform::FileInfo info = platform::fileInfo(system);
+  return !info.exists || (info.regular && !info.readOnly && !inputAmong(f, info));
+}
+
+std::string directoryPart(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A work name beside the output: hidden (so that no file search finds it), unique to the
+// process and the run's count of outputs.
+std::string workNameFor(Files& f, const std::string& system) {
+  size_t slash = system.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? system : system.substr(slash + 1);
+  return directoryPart(system) + "." + base + "." + std::to_string(platform::processId()) + "." +
+         std::to_string(++f.workFilesMade) + ".tmp";
+}
+
+void takeSlot(Files& f, int slot, const std::string& name, char mode, bool output) {
   FileSlot& s = f.slots[slot];
   s = FileSlot();
   std::string system = systemName(f, name);
-  // Read from memory when the text is there; written to memory, never to the disk, when
-  // outputs are kept in memory ('u' only opens a file kept there).
-  bool inMemory = mode == 'r' ? f.memoryFiles.count(system) != 0 : f.outputsInMemory;
-  if (inMemory && mode == 'w') f.memoryFiles[system].clear();
-  auto memory = f.memoryFiles.find(system);
-  if (inMemory && memory != f.memoryFiles.end()) s.memory = &memory->second;
-  else if (!inMemory) s.handle = platform::openFile(system, mode);
-  if (s.handle < 0 && !s.memory) return;
+  auto memory = mode == 'r' ? f.memoryFiles.find(system) : f.memoryFiles.end();
+  if (f.outputsInMemory && mode != 'r') {
+    // Kept in memory, never written to the disk: 'w' starts the file afresh, 'u' opens only
+    // a file kept there.
+    if (mode == 'w') f.memoryFiles[system].clear();
+    memory = f.memoryFiles.find(system);
+    if (memory == f.memoryFiles.end()) return;
+    s.memory = &memory->second;
+  } else if (memory != f.memoryFiles.end()) {
+    s.memory = &memory->second;
+  } else if (mode == 'w' && output) {
+    if (!outputMayTake(f, system)) return;
+    std::string work = workNameFor(f, system);
+    s.handle = platform::openFile(work, mode);
+    if (s.handle < 0) return;
+    s.workName = work;
+    if (f.cleanup) f.cleanup->addFile(work);
+  } else {
+    s.handle = platform::openFile(system, mode);
+    if (s.handle < 0) return;
+    if (mode == 'w' && f.cleanup) f.cleanup->addFile(system);
+    if (mode != 'w') {
+      platform::FileInfo info = platform::fileInfo(system);
+      if (info.exists) f.inputs.emplace_back(info.device, info.inode);
+    }
+  }
   s.name = name;
   s.inUse = true;
+}
+
+int openOutputSlot(Files& f, const std::string& name, char mode) {
+  if (f.topSlot >= FILE_SLOTS - 1) {
+    reportInFile(*f.diag, DIAG_TOO_MANY_FILES_OPEN);
+    return -1;
+  }
+  int slot = ++f.topSlot;
+  takeSlot(f, slot, name, mode, true);
+  return f.slots[slot].inUse ? slot : -1;
+}
+
+// Closes an output: a complete one takes its name, one marked for deletion goes, and the
+// file of its name with it. False after a report.
+bool closeOutput(Files& f, FileSlot& s) {
+  std::string work = s.workName;
+  std::string system = systemName(f, s.name);
+  s.workName.clear();
+  bool ok = true;
+  if (s.deleteOnClose) {
+    platform::deleteFile(work);
+    bool missing = false;
+    if (outputMayTake(f, system) && !platform::deleteFile(system, &missing) && !missing) {
+      reportInFile(*f.diag, DIAG_ERASE_ERROR, {s.name});
+      ok = false;
+    }
+  } else if (!outputMayTake(f, system) || !platform::renameFile(work, system)) {
+    platform::deleteFile(work);
+    reportInFile(*f.diag, DIAG_CREATE_ERROR, {s.name});
+    ok = false;
+  }
+  if (f.cleanup) f.cleanup->dropFile(work);
+  return ok;
 }
 
 }  // namespace
 
 Files::~Files() {
-  for (FileSlot& s : slots)
-    if (s.inUse && !s.memory) platform::closeFile(s.handle);
+  for (FileSlot& s : slots) {
+    if (!s.inUse || s.memory) continue;
+    platform::closeFile(s.handle);
+    if (!s.workName.empty()) platform::deleteFile(s.workName);
+  }
 }
 
 std::string systemName(const Files& f, const std::string& name) {
-  if (f.workDir.empty() || (!name.empty() && (name[0] == '/' || name[0] == '\\'))) return name;
-  return f.workDir + "/" + name;
+  // The platform knows which names are absolute (on Windows also "C:\x", "\\server\x").
+  if (f.workDir.empty()) return name;
+  return platform::absolutePath(f.workDir, name);
 }
 
 int openSlot(Files& f, const std::string& name, char mode) {
@@ -45,13 +126,13 @@ int openSlot(Files& f, const std::string& name, char mode) {
     return -1;
   }
   int slot = ++f.topSlot;
-  takeSlot(f, slot, name, mode);
+  takeSlot(f, slot, name, mode, false);
   return f.slots[slot].inUse ? slot : -1;
 }
 
 int openFile(Files& f, const std::string& name, char mode) {
   int before = f.topSlot;
-  int slot = openSlot(f, name, mode);
+  int slot = mode == 'w' ? openOutputSlot(f, name, mode) : openSlot(f, name, mode);
   if (slot < 0 && f.topSlot != before) reportInFile(*f.diag, DIAG_OPEN_ERROR, {name});
   return slot;
 }
@@ -65,14 +146,14 @@ int openFileAt(Files& f, const std::string& name, char mode, int file, int line,
 
 int createFile(Files& f, const std::string& name, char mode) {
   int before = f.topSlot;
-  int slot = openSlot(f, name, mode);
+  int slot = openOutputSlot(f, name, mode);
   if (slot < 0 && f.topSlot != before) reportInFile(*f.diag, DIAG_CREATE_ERROR, {name});
   return slot;
 }
 
 int createMapFile(Files& f, const std::string& name) {
   // The map file lives in the reserved slot 0.
-  takeSlot(f, 0, name, 'w');
+  takeSlot(f, 0, name, 'w', true);
   if (!f.slots[0].inUse) {
     reportInFile(*f.diag, DIAG_CREATE_ERROR, {name});
     return -1;
@@ -101,6 +182,12 @@ int closeFile(Files& f, int slot) {
     result = 0;
   }
   s.handle = -1;
+  if (!s.workName.empty()) {
+    if (!closeOutput(f, s)) result = 0;
+    s.deleteOnClose = false;
+    return result;
+  }
+  if (f.cleanup) f.cleanup->dropFile(systemName(f, s.name));
   if (s.deleteOnClose) {
     if (!platform::deleteFile(systemName(f, s.name))) {
       s.deleteOnClose = false;
@@ -180,6 +267,10 @@ int deleteFile(Files& f, const std::string& name) {
   if (platform::deleteFile(systemName(f, name))) return 1;
   reportInFile(*f.diag, DIAG_ERASE_ERROR, {name});
   return 0;
+}
+
+bool isInput(const Files& f, const std::string& name) {
+  return inputAmong(f, platform::fileInfo(systemName(f, name)));
 }
 
 int renameFile(Files& f, const std::string& from, const std::string& to) {

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Diag;
+namespace platform {
+class Cleanup;
+}
 
 // Longest name a name buffer holds; longer option values and answers are cut to it.
 constexpr size_t NAME_MAX_CHARS = 254;
@@ -21,6 +25,9 @@ struct FileSlot {
   bool deleteOnClose = false;
   std::string* memory = nullptr;  // a file kept in memory: its text
   size_t memoryPosition = 0;
+  // An output is written under a work name in its target directory; closing it gives the
+  // work file the output's name once it is complete, or removes both.
+  std::string workName;  // its system name; empty for anything but an output
 };
 
 // The files of one run. Relative names are taken from `workDir`, the run's own current
@@ -38,6 +45,12 @@ struct Files {
   // deleting it on close removes the entry. Deleting or renaming a file by name still acts
   // on the disk.
   bool outputsInMemory = false;
+  // The files this run read (device and inode): no output may be one of them.
+  std::vector<std::pair<uint64_t, uint64_t>> inputs;
+  // Where work files are registered for removal when a stop signal ends the process (none
+  // when the caller keeps no such registry).
+  platform::Cleanup* cleanup = nullptr;
+  int workFilesMade = 0;
 
   Files() = default;
   Files(const Files&) = delete;
@@ -45,16 +58,26 @@ struct Files {
   ~Files();  // closes what is still open, without reports or deletions
 };
 
+// Opening for reading ('r', 'u') takes regular files only and records them as inputs of the
+// run. Opening for writing ('w') makes an output: it is written under a work name beside
+// it and takes its name when it is closed complete (not marked for deletion); an output is
+// refused when its name is that of an input, of anything but a regular file, or of a
+// read-only file. openSlot opens exactly the named file, for callers with work files of
+// their own.
 int openSlot(Files& f, const std::string& name, char mode);
 int openFile(Files& f, const std::string& name, char mode);
 int openFileAt(Files& f, const std::string& name, char mode, int file, int line, int column);
 int createFile(Files& f, const std::string& name, char mode);
 int createMapFile(Files& f, const std::string& name);  // slot 0, marked for deletion
+// Closes a slot. An output marked for deletion is removed, and the file of its name with it
+// (it would have been overwritten); an unmarked one takes its name.
 int closeFile(Files& f, int slot);
 int writeFile(Files& f, int slot, const void* data, long count);
 long readFile(Files& f, int slot, void* buffer, long count);
 long seekFile(Files& f, int slot, long offset, int origin);
 int deleteFile(Files& f, const std::string& name);
+// True when the name is a file this run read.
+bool isInput(const Files& f, const std::string& name);
 int renameFile(Files& f, const std::string& from, const std::string& to);
 void setDeleteOnClose(Files& f, int slot, bool on);
 

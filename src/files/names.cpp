@@ -46,9 +46,9 @@ void resolveFileName(const Files& f, std::string& target, const std::string& bas
     std::string base = baseName.substr(nameStart(baseName));
     size_t dot = extensionStart(base);
     if (dot != std::string::npos) base.resize(dot);
-    bool needsSeparator = !target.empty() && target.back() != '/';
+    bool needsSeparator = !target.empty() && target.back() != platform::DIRECTORY_SEPARATOR;
     if (target.size() + (needsSeparator ? 1 : 0) + base.size() < ABSOLUTE_MAX_CHARS) {
-      if (needsSeparator) target += '/';
+      if (needsSeparator) target += platform::DIRECTORY_SEPARATOR;
       target += base;
     }
     force = true;

@@ -19,21 +19,9 @@
 namespace {
 
 // Offsets in the configuration area (the executable's and the compiler's copy alike).
-constexpr uint8_t SIGNATURE[] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i'};
-constexpr int VERSION_OFFSET = 7;
-constexpr int SECTION_TABLE_OFFSET = 26;
-constexpr int INTERFACE_START_OFFSET = 58;  // file offset of the appended interface; 0: none yet
-constexpr int SETTINGS_DATE_OFFSET = 62;    // last settings burn-in, DOS date and time (UTC)
-constexpr int SETTINGS_TIME_OFFSET = 64;
-constexpr int INTERFACE_DATE_OFFSET = 66;  // last interface burn-in
-constexpr int INTERFACE_TIME_OFFSET = 68;
-constexpr int INTERFACE_LENGTH_OFFSET = 70;  // appended interface with its header
-constexpr size_t SOURCE_PATH_BYTES = 255;    // the recorded path with its NUL
+using namespace layout;
 
-constexpr uint8_t KIND_BURN_VARIANT = 254;  // kind byte of a burned executable with -~
-constexpr uint8_t KIND_SETTINGS_FILE = 1;
-constexpr uint16_t EMPTY_PUBLICS_SIZE = 4;  // a publics block of its header alone
-constexpr int NAME_ATTEMPTS = 16;           // temporary and work names tried
+constexpr int NAME_ATTEMPTS = 16;  // temporary and work names tried
 constexpr int GUI_STARTUP_FLAGS_SLOT = 60;
 constexpr uint8_t GUI_SEPARATE_FILES = 0x04 | 0x10 | 0x80;  // these settings ask for separate files
 
@@ -47,7 +35,7 @@ struct SectionEntry {
 };
 // Section table entries as the finishing step copied them into the configuration copy.
 SectionEntry section(Installer& in, int i) {
-  const uint8_t* p = in.out.configArea.data() + SECTION_TABLE_OFFSET + 6 * i;
+  const uint8_t* p = in.out.configArea.data() + MAC_SECTION_TABLE_OFFSET + MAC_SECTION_ENTRY_SIZE * size_t(i);
   return {get16(p), get32(p + 2)};
 }
 
@@ -72,11 +60,18 @@ std::string homeDirectory() {
   return home ? home : "";
 }
 
+void forgetMove(Installer& in) {
+  if (in.files.cleanup) in.files.cleanup->dropMove(systemName(in.files, in.editor.temporaryName));
+}
+
 // Closes the executable and gives it its own name back.
 void restoreEditor(Installer& in) {
   if (in.editor.slot >= 0) closeFile(in.files, in.editor.slot);
   in.editor.slot = -1;
-  if (in.editor.moved) renameFile(in.files, in.editor.temporaryName, in.settings.editorPath);
+  if (in.editor.moved) {
+    renameFile(in.files, in.editor.temporaryName, in.settings.editorPath);
+    forgetMove(in);
+  }
   in.editor.moved = false;
 }
 
@@ -121,7 +116,7 @@ long findConfigArea(const FileImage& image) {
   const uint8_t* begin = image.bytes;
   const uint8_t* end = begin + image.size;
   const uint8_t* found = std::search(begin, end, std::begin(SIGNATURE), std::end(SIGNATURE));
-  if (found == end || end - found < CONFIG_AREA_SIZE) return -1;
+  if (found == end || size_t(end - found) < CONFIG_AREA_SIZE) return -1;
   return long(found - image.bytes);
 }
 
@@ -142,7 +137,7 @@ std::string directoryOf(const std::string& path) {
 
 uint32_t interfaceSize(Installer& in) {
   SectionEntry keys = section(in, 0), publics = section(in, 1), code = section(in, 2);
-  if (keys.size == 0 && publics.size == EMPTY_PUBLICS_SIZE && code.size == 0) return 0;
+  if (keys.size == 0 && publics.size == PUBLICS_HEADER_SIZE && code.size == 0) return 0;
   return code.offset + code.size;
 }
 
@@ -173,7 +168,7 @@ std::string recordedSourcePath(Installer& in, const std::string& source) {
   size_t start = previous == std::string::npos ? 0 : previous + 1;
   char first = directory[start];
   if (start + 1 >= directory.size() || first < '0' || first > '9') return path;
-  return directory.substr(0, start) + "ui/" + path.substr(directory.size());
+  return directory.substr(0, start) + "ui" + platform::DIRECTORY_SEPARATOR + path.substr(directory.size());
 }
 
 int createWorkFile(Installer& in, const std::string& path, const std::string& extension) {
@@ -193,9 +188,9 @@ int createWorkFile(Installer& in, const std::string& path, const std::string& ex
 
 uint32_t writeInterface(Installer& in, int slot) {
   std::string path = recordedSourcePath(in, in.settings.sourcePath);
-  if (path.size() > SOURCE_PATH_BYTES - 1) path.resize(SOURCE_PATH_BYTES - 1);
+  if (path.size() > CONFIG_SOURCE_PATH_SIZE - 1) path.resize(CONFIG_SOURCE_PATH_SIZE - 1);
   uint8_t* field = in.out.configArea.data() + CONFIG_SOURCE_PATH_OFFSET;
-  std::fill(field, field + SOURCE_PATH_BYTES, 0);
+  std::fill(field, field + CONFIG_SOURCE_PATH_SIZE, 0);
   std::memcpy(field, path.data(), path.size());
 
   SectionEntry keys = section(in, 0), publics = section(in, 1), code = section(in, 2);
@@ -216,7 +211,7 @@ uint32_t writeInterface(Installer& in, int slot) {
 }
 
 bool writeSettingsFile(Installer& in, int slot) {
-  in.out.configArea[CONFIG_KIND_OFFSET] = KIND_SETTINGS_FILE;
+  in.out.configArea[KIND_OFFSET] = KIND_SETTINGS_FILE;
   return writeFile(in.files, slot, in.out.configArea.data(), long(in.out.configArea.size())) != 0;
 }
 
@@ -235,6 +230,10 @@ int openEditorForBurnIn(Installer& in) {
   if (platform::renameFile(in.settings.editorPath, temporary)) {
     in.editor.moved = true;
     in.editor.temporaryName = temporary;
+    // A stop signal from here on moves the executable back.
+    if (in.files.cleanup)
+      in.files.cleanup->addMove(systemName(in.files, temporary),
+                                systemName(in.files, in.settings.editorPath));
     in.editor.slot = openFile(in.files, temporary, 'u');
   } else {
     printMessage(in.diag, formatMessage("Could not rename %s to %s\n", {in.settings.editorPath, temporary}));
@@ -262,16 +261,16 @@ bool burnIn(Installer& in, uint32_t size) {
     return false;
   }
   uint8_t* area = image.bytes + areaOffset;
-  if (get16(area + VERSION_OFFSET) != CONFIG_VERSION) {
+  if (get16(area + VERSION_OFFSET) != VERSION) {
     reportInFile(in.diag, DIAG_VERSION_MISMATCH);
     restoreEditor(in);
     stopRun(in.diag);
     return false;
   }
-  uint32_t interfaceStart = get32(area + INTERFACE_START_OFFSET);
+  uint32_t interfaceStart = get32(area + CONFIG_INTERFACE_START_OFFSET);
   if (interfaceStart == 0) {
     interfaceStart = uint32_t(image.size);
-    put32(area + INTERFACE_START_OFFSET, interfaceStart);
+    put32(area + CONFIG_INTERFACE_START_OFFSET, interfaceStart);
   } else if (interfaceStart < uint32_t(areaOffset + CONFIG_AREA_SIZE) ||
              interfaceStart > uint32_t(image.size)) {
     // The recorded start lies inside the area or past the end of the file: no sound area.
@@ -280,9 +279,9 @@ bool burnIn(Installer& in, uint32_t size) {
     return false;
   }
   if (in.out.hasConfiguration) {
-    put16(area + SETTINGS_DATE_OFFSET, date);
-    put16(area + SETTINGS_TIME_OFFSET, time);
-    area[CONFIG_KIND_OFFSET] = in.settings.burnVariant ? KIND_BURN_VARIANT : CONFIG_KIND_AREA;
+    put16(area + CONFIG_SETTINGS_DATE_OFFSET, date);
+    put16(area + CONFIG_SETTINGS_TIME_OFFSET, time);
+    area[KIND_OFFSET] = in.settings.burnVariant ? KIND_BURN_VARIANT : KIND_CONFIG_AREA;
     std::copy(in.out.configArea.begin() + CONFIG_HEADER_SIZE, in.out.configArea.end(),
               area + CONFIG_HEADER_SIZE);
   }
@@ -301,9 +300,9 @@ bool burnIn(Installer& in, uint32_t size) {
   if (size == 0) {
     written = writeFile(in.files, work, image.bytes, image.size) != 0;
   } else {
-    put16(area + INTERFACE_DATE_OFFSET, date);
-    put16(area + INTERFACE_TIME_OFFSET, time);
-    put32(area + INTERFACE_LENGTH_OFFSET, size + CONFIG_HEADER_SIZE);
+    put16(area + CONFIG_INTERFACE_DATE_OFFSET, date);
+    put16(area + CONFIG_INTERFACE_TIME_OFFSET, time);
+    put32(area + CONFIG_INTERFACE_LENGTH_OFFSET, size + CONFIG_HEADER_SIZE);
     // Only the bytes before an interface appended earlier: it is replaced, not kept.
     written =
         writeFile(in.files, work, image.bytes, long(interfaceStart)) != 0 && writeInterface(in, work) != 0;
@@ -327,6 +326,7 @@ bool burnIn(Installer& in, uint32_t size) {
     return false;
   }
   if (in.editor.moved) {
+    forgetMove(in);
     deleteFile(in.files, in.editor.temporaryName);
     in.editor.moved = false;
   }

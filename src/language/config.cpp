@@ -35,7 +35,7 @@ void putSlot16(Parser& p, int offset, uint32_t value) {
 }
 
 void storeIntSlot(Parser& p, int slot, uint32_t value) {
-  putSlot16(p, CONFIG_INT_SLOT_OFFSET + 2 * slot, value);
+  putSlot16(p, layout::CONFIG_INT_SLOT_OFFSET + 2 * slot, value);
 }
 
 bool isNamed(const ConfigVariable* row, std::string_view name) { return compareNames(row->name, name) == 0; }

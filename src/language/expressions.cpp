@@ -215,7 +215,15 @@ void compileConcatenation(Parser& p, Operand& left) {
     if (!isStringType(right.type)) reportAtPos(p, DIAG_TYPE_MISMATCH, rightPos);
     if (left.isConst && right.isConst) {
       if (allocated) releaseTemp(p);
-      setConstantText(p, left, constantText(left) + constantText(right));
+      // The joined text is the left literal lengthened: a long chain of constants costs no
+      // more than its text.
+      std::string more = constantText(right);
+      if (isStrType(left.type) && appendStringLiteral(p.code, left.codeStart, left.text, more)) {
+        left.text += more;
+        left.length = int32_t(left.text.size());
+      } else {
+        setConstantText(p, left, constantText(left) + more);
+      }
       left.value = 0;
     } else {
       emitAppendString(p.code, right.type);

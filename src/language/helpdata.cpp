@@ -7,11 +7,12 @@
 
 namespace {
 
-constexpr int32_t HEADER_RECORD_SIZE = 10;  // the header record that menus use as well
-constexpr int32_t HELP_RECORD_KIND = 0;     // byte 0: a help definition, not a menu
-constexpr int32_t HEADER_NO_X = 0x40;       // header flag: no x given (x is 0)
-constexpr int32_t HEADER_NO_Y = 0x80;       // header flag: no y given (y is 0)
-constexpr int32_t HEIGHT_MAX = 255;         // the height is kept in a byte
+constexpr int32_t HEADER_RECORD_SIZE =
+    int32_t(layout::RECORD_SIZE);                               // the header record that menus use as well
+constexpr int32_t HELP_RECORD_KIND = layout::RECORD_KIND_HELP;  // byte 0: a help definition, not a menu
+constexpr int32_t HEADER_NO_X = layout::MENU_NO_X;              // header flag: no x given (x is 0)
+constexpr int32_t HEADER_NO_Y = layout::MENU_NO_Y;              // header flag: no y given (y is 0)
+constexpr int32_t HEIGHT_MAX = 255;                             // the height is kept in a byte
 // A line or title keeps at most TEXT_ENTRY_MAX characters: their lengths are coded in 8 bits.
 constexpr int32_t TEXT_LENGTH_LIMIT = TEXT_ENTRY_MAX + 1;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ struct Parser {
   int32_t menuFrame = 0;  // the largest frame of the code units of the menu being compiled
   // Code position of the lines of the help definition named KeyAssignments, or -1.
   int32_t keyAssignmentsPos = -1;
+  // Called at the end of every unit, before its local names are dropped, with the position
+  // of the token that ends it: tools that show a unit's names (a language server) set it. A
+  // compiler run leaves it empty.
+  std::function<void(const Parser& p, int file, int line, int column)> onUnitEnd;
 
   Parser(Diag& diag, Files& files, Source& src, Symbols& syms, CodeBuffer& code, Output& out)
       : diag(diag), files(files), src(src), tok(src.tok), syms(syms), code(code), out(out) {}

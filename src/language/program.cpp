@@ -399,8 +399,8 @@ void beginUnit(Parser& p, int32_t paramBytes) {
 }
 
 void endUnit(Parser& p, const std::string& name, int32_t resultType) {
+  SourcePos endPos = tokenPos(p);
   if (p.code.compileContext == CTX_PROC) {
-    SourcePos endPos = tokenPos(p);
     expectEnd(p, name);
     if (resultType != T_NONE) {
       if (!(lastOp(p.code) == OP_RET && !chainHasEntries(p.code, p.code.codePos))) {
@@ -410,6 +410,7 @@ void endUnit(Parser& p, const std::string& name, int32_t resultType) {
     }
   }
   emitUnitReturn(p.code);
+  if (p.onUnitEnd) p.onUnitEnd(p, endPos.file, endPos.line, endPos.column);
   reportUnused(p.syms, false);
   finishUnit(p.code, p.unit.localBytes + p.temps.maxTemp);
   if (p.code.unitSize > 0) p.unit.anyInstruction = true;
@@ -447,7 +448,7 @@ bool parseFileName(Parser& p, std::string& out, bool required) {
   if (bracket) {
     nextToken(p.src);
     const std::string& main = sourceFileName(p.src, 0);
-    size_t slash = main.find_last_of('/');
+    size_t slash = main.find_last_of("/\\");
     if (slash != std::string::npos) out = main.substr(0, slash + 1);
   }
   if (p.tok.code != TK_STRING) {

@@ -104,7 +104,7 @@ void exportCSource(Output& o, const std::string& cPath, const std::string& hPath
     if (s->kind == SK_KEYDEF && s->address >= 0) sets.push_back({s->name, s->address});
   }
   // One empty set alone is no block at all, as in the compiled macro file.
-  int32_t keySize = o.keys.size() == size_t(KEY_BLOCK_EMPTY) ? 0 : int32_t(o.keys.size());
+  int32_t keySize = o.keys.size() == layout::KEYS_EMPTY_BLOCK_SIZE ? 0 : int32_t(o.keys.size());
 
   out.toC("#include \"../local.h\"\r\n");
   out.toC("#include \"bind.h\"\r\n\r\nBindStuff bind_stuff = {\r\n");

@@ -7,9 +7,10 @@
 namespace {
 
 // Four-bit codes besides the table positions 0..13.
-constexpr int NIBBLE_ESCAPE = 14;  // a byte without a code: two nibbles, high half first
-constexpr int NIBBLE_RUN = 15;     // a run: length - 2, then the byte as a character code
-constexpr int RUN_MAX = 17;        // the longest run one length nibble can give
+constexpr int NIBBLE_ESCAPE = layout::TEXT_NIBBLE_ESCAPE;  // a byte without a code: two nibbles
+constexpr int NIBBLE_RUN = layout::TEXT_NIBBLE_RUN;        // a run: length - 2, then the byte
+constexpr int RUN_MAX = layout::TEXT_RUN_MIN + 15;         // the longest run one length nibble can give
+constexpr int FREQUENT_BYTE_COUNT = int(layout::TEXT_FREQUENT_BYTES);
 constexpr int NO_CODE = -1;
 
 // Packs nibbles two per byte, the first into the low half.

@@ -12,10 +12,9 @@
 
 namespace {
 
-constexpr uint8_t DEBUG_TEMPLATE[10] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', 0xB1, 0x30, 4};
-constexpr size_t DEBUG_HEAD_ZEROS = 40;         // the 50-byte block: template and zeros
-constexpr size_t RECORD_MAX_CHARS = 255;        // a record's length is one byte
-constexpr size_t VARIABLE_NAME_MAX_CHARS = 64;  // a variable record keeps this much of its name
+using namespace layout;
+
+constexpr size_t RECORD_MAX_CHARS = DEBUG_RECORD_MAX;
 
 void putRecord(std::vector<uint8_t>& out, std::string text) {
   if (text.size() > RECORD_MAX_CHARS) text.resize(RECORD_MAX_CHARS);
@@ -26,7 +25,7 @@ void putRecord(std::vector<uint8_t>& out, std::string text) {
 // A source file record; a path too long for one record keeps its last characters, where
 // the file's own name is.
 std::string sourceFileRecord(int32_t number, const SourceFileRecord& s) {
-  std::string head = formatMessage("%4x%4lx%4lx", {number, unsigned(s.date), unsigned(s.time)});
+  std::string head = formatMessage(DEBUG_FILE_FORMAT, {number, unsigned(s.date), unsigned(s.time), ""});
   std::string path = s.path;
   if (head.size() + path.size() > RECORD_MAX_CHARS)
     path.erase(0, head.size() + path.size() - RECORD_MAX_CHARS);
@@ -49,15 +48,17 @@ void recordVariable(Output& o, int procNumber, const Symbol* symbol) {
   // external routine) belongs to no procedure record.
   if (procNumber == 0 && !symbol->isGlobal) return;
   std::string name = qualifiedName(symbol);
-  if (name.size() > VARIABLE_NAME_MAX_CHARS) name.resize(VARIABLE_NAME_MAX_CHARS);
+  if (name.size() > DEBUG_VARIABLE_NAME_MAX) name.resize(DEBUG_VARIABLE_NAME_MAX);
   o.variables.push_back({symbol->debugFile, procNumber, symbol->type, symbol->address, symbol->size, name});
 }
 
 std::vector<uint8_t> debugInfoBytes(Output& o) {
   const std::vector<SourceFileRecord>& sources = o.src.fileRecords;
   const std::vector<LineRecord>& lines = o.code.lines;
-  std::vector<uint8_t> out(DEBUG_TEMPLATE, DEBUG_TEMPLATE + sizeof(DEBUG_TEMPLATE));
-  out.insert(out.end(), DEBUG_HEAD_ZEROS, 0);
+  // The 50-byte head: the template with the debugger block's kind, then zeros.
+  std::vector<uint8_t> out(TEMPLATE, TEMPLATE + TEMPLATE_SIZE);
+  out[KIND_OFFSET] = KIND_DEBUG_BLOCK;
+  out.insert(out.end(), DEBUG_HEAD_SIZE - TEMPLATE_SIZE, 0);
 
   // Variable records by procedure number, 1 up to the last, and the globals (0) behind them.
   int32_t procedures = o.nextProc - 1;
@@ -75,8 +76,9 @@ std::vector<uint8_t> debugInfoBytes(Output& o) {
   for (const Symbol* s = o.syms.globalTable.first; s; s = s->next)
     if (describesProcedure(s, procedures)) procs[size_t(s->debugProc)] = s;
 
-  putRecord(out, formatMessage("%4x%4x%4x%4x%4x", {procedures, int32_t(ordered.size()) - counts[0], counts[0],
-                                                   int32_t(lines.size()), int32_t(sources.size())}));
+  putRecord(out,
+            formatMessage(DEBUG_SUMMARY_FORMAT, {procedures, int32_t(ordered.size()) - counts[0], counts[0],
+                                                 int32_t(lines.size()), int32_t(sources.size())}));
 
   for (size_t i = 0; i < sources.size(); ++i) putRecord(out, sourceFileRecord(int32_t(i + 1), sources[i]));
 
@@ -85,16 +87,16 @@ std::vector<uint8_t> debugInfoBytes(Output& o) {
     const Symbol* s = procs[size_t(n)];
     int32_t count = counts[size_t(n)];
     if (s)
-      putRecord(out,
-                formatMessage("%2x%4x%4x%4x%4x%4x%4x%4x%s", {s->debugFile, n, s->address, s->codeEnd, count,
-                                                             firstVariable, s->type, s->kind, s->name}));
+      putRecord(out, formatMessage(DEBUG_PROC_FORMAT, {s->debugFile, n, s->address, s->codeEnd, count,
+                                                       firstVariable, s->type, s->kind, s->name}));
     firstVariable += count;
   }
 
   for (const VariableRecord* v : ordered)
-    putRecord(out, formatMessage("%2x%8x%4x%4x%s", {v->file, v->address, v->type, v->size, v->name}));
+    putRecord(out, formatMessage(DEBUG_VARIABLE_FORMAT, {v->file, v->address, v->type, v->size, v->name}));
 
-  for (const LineRecord& l : lines) putRecord(out, formatMessage("%2x%4x%4x", {l.file, l.offset, l.line}));
+  for (const LineRecord& l : lines)
+    putRecord(out, formatMessage(DEBUG_LINE_FORMAT, {l.file, l.offset, l.line}));
   return out;
 }
 

@@ -10,17 +10,7 @@
 
 namespace {
 
-constexpr uint8_t TEMPLATE[10] = {0xFF, 0xFF, 'P', 'r', 'u', 'v', 'i', 0xB1, 0x30, 5};
-constexpr int KIND_OFFSET = 9;
-constexpr int ENTRY_POINTS_OFFSET = 10;
-constexpr int SECTION_TABLE_OFFSET = 26;
-constexpr uint8_t FILE_KIND_MACRO = 0;
-constexpr uint8_t FILE_KIND_CONFIG_IMAGE = 1;  // a configuration image heads the file
-constexpr int KEY_ASSIGNMENTS_OFFSET = 50;     // in the configuration image
-constexpr int PROMPT_KEYS_OFFSET = 54;
-constexpr int32_t HELP_RECORD_SIZE = 10;      // a help definition's header record; its title follows
-constexpr uint32_t PREFIX_BIT = 0x80000000u;  // a key's value is the offset of its second level
-constexpr uint16_t NAMED_SET_BIT = 0x8000;
+using namespace layout;
 
 void append16(std::vector<uint8_t>& v, uint32_t x) {
   v.push_back(uint8_t(x));
@@ -28,7 +18,7 @@ void append16(std::vector<uint8_t>& v, uint32_t x) {
 }
 
 bool fitsKeyBlock(Output& o, size_t bytes) {
-  if (o.keys.size() + bytes <= size_t(KEY_BLOCK_CAPACITY)) return true;
+  if (o.keys.size() + bytes <= KEYS_BLOCK_CAPACITY) return true;
   reportInFile(o.diag, DIAG_OUT_OF_MEMORY);
   return false;
 }
@@ -58,7 +48,7 @@ void writeKeyList(Output& o, const KeyNode* first, size_t base, uint16_t firstKe
   for (const KeyNode* k = first; k; k = k->next, ++i) {
     put16(&o.keys[codes + 2 * i], k->key);
     if (k->children) {
-      put32(&o.keys[values + 4 * i], uint32_t(o.keys.size() - base) | PREFIX_BIT);
+      put32(&o.keys[values + 4 * i], uint32_t(o.keys.size() - base) | KEYS_SEQUENCE);
       writeKeyList(o, k->children, 0, k->key);
     } else {
       put32(&o.keys[values + 4 * i], uint32_t(k->value));
@@ -67,7 +57,7 @@ void writeKeyList(Output& o, const KeyNode* first, size_t base, uint16_t firstKe
 }
 
 void buildSectionTable(Output& o) {
-  o.sections[0].size = uint16_t(o.keys.size() == size_t(KEY_BLOCK_EMPTY) ? 0 : o.keys.size());
+  o.sections[0].size = uint16_t(o.keys.size() == KEYS_EMPTY_BLOCK_SIZE ? 0 : o.keys.size());
   o.sections[0].offset = 0;
   o.sections[1].offset = o.sections[0].offset + o.sections[0].size;
   o.sections[1].size = uint16_t(o.syms.publics.size());
@@ -78,9 +68,9 @@ void buildSectionTable(Output& o) {
 // The section table goes into the header and into the configuration image alike.
 void copySectionTable(Output& o) {
   for (uint8_t* head : {o.header, o.configArea.data()}) {
-    for (int i = 0; i < 4; ++i) {
-      put16(head + SECTION_TABLE_OFFSET + 6 * i, o.sections[i].size);
-      put32(head + SECTION_TABLE_OFFSET + 6 * i + 2, uint32_t(o.sections[i].offset));
+    for (size_t i = 0; i < MAC_SECTION_COUNT; ++i) {
+      put16(head + MAC_SECTION_TABLE_OFFSET + MAC_SECTION_ENTRY_SIZE * i, o.sections[i].size);
+      put32(head + MAC_SECTION_TABLE_OFFSET + MAC_SECTION_ENTRY_SIZE * i + 2, uint32_t(o.sections[i].offset));
     }
   }
 }
@@ -90,7 +80,7 @@ void copySectionTable(Output& o) {
 int32_t keyAssignmentsText(Output& o) {
   const Symbol* help = findInTable(o.syms, "KeyAssignments", o.syms.globalTable);
   if (!help || help->kind != SK_HELPDEF || help->address < 0) return -1;
-  int32_t titleAt = help->address + HELP_RECORD_SIZE;
+  int32_t titleAt = help->address + int32_t(HELP_TITLE_OFFSET);
   if (titleAt >= o.code.codePos) return -1;
   return titleAt + 1 + o.code.codeBytes[size_t(titleAt)];
 }
@@ -116,7 +106,7 @@ int32_t beginKeySet(Output& o, const KeyNode* tree, bool named) {
   o.keys.resize(offset + 4, 0);
   writeKeyList(o, tree, offset + 4, KEY_NONE);
   uint32_t size = uint32_t(o.keys.size() - offset);
-  put16(&o.keys[offset], (size & 0x7FFF) | (named ? NAMED_SET_BIT : 0));
+  put16(&o.keys[offset], (size & 0x7FFF) | (named ? KEYS_NAMED_SET : 0));
   put16(&o.keys[offset + 2], 0);
   return int32_t(offset);
 }
@@ -125,17 +115,17 @@ void completeHeader(Output& o, const DollarText&) {
   // With a configuration section the configuration image, which opens with the same
   // template, stands in for the header.
   if (!o.hasConfiguration)
-    for (int i = 0; i < 10; ++i) o.header[i] = TEMPLATE[i];
+    for (size_t i = 0; i < TEMPLATE_SIZE; ++i) o.header[i] = layout::TEMPLATE[i];
   buildSectionTable(o);
   copySectionTable(o);
   for (int i = 0; i < SPECIAL_UNIT_COUNT; ++i) {
     const Symbol* unit = o.syms.specialUnits[i];
     int32_t address = (unit->flags & SF_DEFINED) ? unit->address : -1;
-    put32(o.header + ENTRY_POINTS_OFFSET + 4 * i, uint32_t(address));
-    put32(o.configArea.data() + ENTRY_POINTS_OFFSET + 4 * i, uint32_t(address));
+    put32(o.header + MAC_ENTRY_POINTS_OFFSET + 4 * i, uint32_t(address));
+    put32(o.configArea.data() + MAC_ENTRY_POINTS_OFFSET + 4 * i, uint32_t(address));
   }
-  put32(o.configArea.data() + KEY_ASSIGNMENTS_OFFSET, uint32_t(keyAssignmentsText(o)));
-  put32(o.configArea.data() + PROMPT_KEYS_OFFSET, uint32_t(promptKeysOffset(o)));
+  put32(o.configArea.data() + CONFIG_KEY_ASSIGNMENTS_OFFSET, uint32_t(keyAssignmentsText(o)));
+  put32(o.configArea.data() + CONFIG_PROMPT_KEYS_OFFSET, uint32_t(promptKeysOffset(o)));
 }
 
 void writeCompiledFile(Output& o, const DollarText& text, const std::string& path) {
@@ -151,8 +141,8 @@ void writeCompiledFile(Output& o, const DollarText& text, const std::string& pat
   // source has a configuration section; then no publics block is written.
   bool image = o.hasConfiguration;
   uint8_t* head = image ? o.configArea.data() : o.header;
-  size_t headSize = image ? o.configArea.size() : size_t(MAC_HEADER_SIZE);
-  head[KIND_OFFSET] = image ? FILE_KIND_CONFIG_IMAGE : FILE_KIND_MACRO;
+  size_t headSize = image ? o.configArea.size() : MAC_HEADER_SIZE;
+  head[KIND_OFFSET] = image ? KIND_CONFIG_IMAGE : KIND_MACRO_FILE;
   o.sections[3].offset = int32_t(text.header.size());
   o.sections[3].size = uint16_t(text.header.size() + compressed.block.size());
   copySectionTable(o);

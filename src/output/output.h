@@ -29,8 +29,6 @@ struct OutputSettings {
 
 // Only the low 8 bits of an entry's length are coded: a longer entry cannot be decoded.
 constexpr int32_t TEXT_ENTRY_MAX = 255;
-// Byte values with a four-bit code of their own.
-constexpr int FREQUENT_BYTE_COUNT = 14;
 
 struct CompressedText {
   std::vector<uint8_t> block;  // empty for an empty list
@@ -42,10 +40,6 @@ struct CompressedText {
 CompressedText compressTextList(const uint8_t* list, size_t totalSize);
 
 // ---- Compiled macro file ----------------------------------------------------------------
-
-constexpr int32_t MAC_HEADER_SIZE = 50;
-constexpr int32_t KEY_BLOCK_CAPACITY = 8192;  // the key-definition block's work buffer
-constexpr int32_t KEY_BLOCK_EMPTY = 10;       // one empty set: written as no block at all
 
 // One key of a key-tree level: what it runs, or the first key of two-key sequences.
 struct KeyNode {
@@ -92,9 +86,7 @@ enum MapKind {
 
 // ---- Output state ------------------------------------------------------------------------
 
-constexpr int SECTION_COUNT = 4;  // key definitions, publics, code, header text
-
-struct Section {
+struct SectionRecord {
   uint16_t size = 0;
   int32_t offset = 0;
 };
@@ -122,9 +114,9 @@ struct Output {
   bool outputOpened = false;      // the compiled output was opened for writing in this run
   ConfigArea configArea = defaultConfigArea();
 
-  uint8_t header[MAC_HEADER_SIZE] = {};
+  uint8_t header[layout::MAC_HEADER_SIZE] = {};
   std::vector<uint8_t> keys;  // the key-definition block
-  Section sections[SECTION_COUNT];
+  SectionRecord sections[layout::MAC_SECTION_COUNT];
   uint16_t mapTotals[MAP_KIND_COUNT] = {};  // 16 bits each, like the sizes they add up
   std::vector<VariableRecord> variables;
   int32_t nextProc = 1;  // the debugger number the next procedure body gets

@@ -3,7 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -145,11 +148,13 @@ std::string nativeName(const std::string& name) {
 }
 
 int openFile(const std::string& name, char mode) {
-  int flags = O_CLOEXEC;
+  // Without O_NONBLOCK opening a pipe would wait for a writer; the mode is set back once the
+  // file is known to be a regular one.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case 'r': flags |= O_RDONLY; break;
     case 'u': flags |= O_RDWR; break;
-    case 'w': flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case 'w': flags |= O_RDWR | O_CREAT | O_EXCL; break;
     default: return -1;
   }
   std::string native = nativeName(name);
@@ -157,7 +162,8 @@ int openFile(const std::string& name, char mode) {
   int fd = open(native.c_str(), flags, 0666);
   if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a directory is no file
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return -1;
   }
@@ -204,9 +210,24 @@ bool closeFile(int handle) { return close(handle) == 0; }
 
 bool deleteFile(const std::string& name, bool* missing) {
   std::string native = nativeName(name);
-  if (unlink(native.c_str()) == 0) return true;
-  if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
-  return false;
+  FileInfo info = fileInfo(native);
+  if (missing) *missing = !info.exists;
+  if (!info.exists || !info.regular || info.readOnly) return false;
+  return unlink(native.c_str()) == 0;
+}
+
+FileInfo fileInfo(const std::string& name) {
+  FileInfo info;
+  struct stat st;
+  std::string native = nativeName(name);
+  if (native.empty() || stat(native.c_str(), &st) != 0) return info;
+  info.exists = true;
+  info.regular = S_ISREG(st.st_mode);
+  info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(native.c_str(), W_OK) != 0;
+  info.size = uint64_t(st.st_size);
+  info.device = uint64_t(st.st_dev);
+  info.inode = uint64_t(st.st_ino);
+  return info;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
@@ -266,8 +287,15 @@ std::vector<FoundEntry> findFiles(const std::string& pattern) {
     filePattern = path.substr(slash + 1);
   }
   dropFinalDots(filePattern);
-  bool anyName = filePattern == "*.*";
   std::vector<FoundEntry> found;
+  // A name without wildcards that exists as spelt is that file: no listing is needed.
+  FoundEntry exact;
+  if (!filePattern.empty() && filePattern.find_first_of("*?") == std::string::npos &&
+      describeEntry(dir, filePattern, exact)) {
+    found.push_back(std::move(exact));
+    return found;
+  }
+  bool anyName = filePattern == "*.*";
   for (const std::string& n : sortedEntries(dir)) {
     FoundEntry entry;
     if ((anyName || wildcardMatch(filePattern.c_str(), n.c_str())) && describeEntry(dir, n, entry))
@@ -302,13 +330,31 @@ void writeStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(
 
 void flushStdout() { std::fflush(stdout); }
 
-int runSelf(const std::vector<std::string>& args, int& errorNumber) {
+int runSelf(const std::vector<std::string>& args, const std::string& setting, int& errorNumber) {
   std::fflush(stdout);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The environment with the setting replacing one of the same name.
+  std::string prefix = setting.substr(0, setting.find('=') + 1);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).substr(0, prefix.size()) != prefix) envp.push_back(*e);
+  envp.push_back(const_cast<char*>(setting.c_str()));
+  envp.push_back(nullptr);
+  // The child starts with no signal blocked and the stop signals at their default action.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, stops;
+  sigemptyset(&none);
+  sigemptyset(&stops);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &stops);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
-  int rc = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, "/proc/self/exe", nullptr, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     errorNumber = rc;
     return -1;
@@ -320,6 +366,7 @@ int runSelf(const std::vector<std::string>& args, int& errorNumber) {
       return -1;
     }
   }
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -327,7 +374,52 @@ int processId() { return int(getpid()); }
 
 const char* environment(const char* name) { return std::getenv(name); }
 
-void yieldProcessor() { sched_yield(); }
+void yieldProcessor() {}
 
+void Cleanup::addFile(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  files_.push_back(name);
+}
+
+void Cleanup::dropFile(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::erase(files_, name);
+}
+
+void Cleanup::addMove(const std::string& from, const std::string& back) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  moves_.emplace_back(from, back);
+}
+
+void Cleanup::dropMove(const std::string& from) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::erase_if(moves_, [&](const auto& m) { return m.first == from; });
+}
+
+void Cleanup::undo() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const std::string& f : files_) unlink(f.c_str());
+  for (const auto& [from, back] : moves_) rename(from.c_str(), back.c_str());
+  files_.clear();
+  moves_.clear();
+}
+
+std::shared_ptr<Cleanup> cleanUpOnStopSignals() {
+  auto cleanup = std::make_shared<Cleanup>();
+  // The signals are blocked in every thread and taken by one that only waits for them, so
+  // the cleanup runs as ordinary code and needs no state that a handler could reach.
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  std::thread([cleanup, stops] {
+    int signal = 0;
+    while (sigwait(&stops, &signal) != 0) {
+    }
+    cleanup->undo();
+    std::_Exit(128 + signal);
+  }).detach();
+  return cleanup;
+}
 
 }  // namespace platform

@@ -20,18 +20,33 @@ void checkAllocation(const void* block, const char* expression) {
   std::abort();
 }
 
-unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+unsigned char upper(unsigned char c) { return hashFoldCase(c); }
 
 uint32_t hashFolded(std::string_view key) {
-  uint32_t h = 5381;
-  for (char c : key) h = h * 33 + upper(static_cast<unsigned char>(c));
+  uint32_t h = HASH_SEED;
+  for (char c : key) h = hashStep(h, upper(static_cast<unsigned char>(c)));
   return h;
 }
 
 uint32_t hashExact(std::string_view key) {
-  uint32_t h = 5381;
-  for (char c : key) h = h * 33 + static_cast<unsigned char>(c);
+  uint32_t h = HASH_SEED;
+  for (char c : key) h = hashStep(h, static_cast<unsigned char>(c));
   return h;
+}
+
+HashFound findHashed(const HashTable* h, uint8_t keyTag, std::string_view key, uint32_t hash) {
+  HashFound found{};
+  found.hash = hash;
+  found.bucket = found.hash & (h->size - 1);
+  for (HashEntry* t = h->tab[found.bucket]; t; t = t->next) {
+    if (t->key.tag == keyTag && t->hash == found.hash && h->compare(t->key.u.string, key) == 0) {
+      found.entry = t;
+      return found;
+    }
+    found.previous = t;
+  }
+  found.previous = nullptr;
+  return found;
 }
 
 int compareFolded(const char* stored, std::string_view key) {
@@ -147,18 +162,7 @@ void hashDestroy(HashTable* h) {
 }
 
 HashFound hashFind(const HashTable* h, uint8_t keyTag, std::string_view key) {
-  HashFound found{};
-  found.hash = h->hashOf(key);
-  found.bucket = found.hash & (h->size - 1);
-  for (HashEntry* t = h->tab[found.bucket]; t; t = t->next) {
-    if (t->key.tag == keyTag && t->hash == found.hash && h->compare(t->key.u.string, key) == 0) {
-      found.entry = t;
-      return found;
-    }
-    found.previous = t;
-  }
-  found.previous = nullptr;
-  return found;
+  return findHashed(h, keyTag, key, h->hashOf(key));
 }
 
 int hashInsert(HashTable* h, HashDatum key, HashDatum value) {
@@ -205,7 +209,11 @@ int hashRemove(HashTable* h, uint8_t keyTag, std::string_view key) {
 }
 
 int32_t hashLookupInt(const HashTable* h, std::string_view key, uint8_t keyTag) {
-  HashFound found = hashFind(h, keyTag, key);
+  return hashLookupIntHashed(h, key, h->hashOf(key), keyTag);
+}
+
+int32_t hashLookupIntHashed(const HashTable* h, std::string_view key, uint32_t hash, uint8_t keyTag) {
+  HashFound found = findHashed(h, keyTag, key, hash);
   if (!found.entry || found.entry->value.tag != HASH_INTEGER) return 0;
   return found.entry->value.u.integer;
 }

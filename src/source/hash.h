@@ -73,6 +73,13 @@ struct HashFound {
   uint32_t hash;
 };
 
+// The hash of a key, one character at a time (djb2): start from HASH_SEED and add each
+// character with hashStep, folded to upper case first for a case-insensitive table. A caller
+// that reads a key character by character can so have its hash when the key is complete.
+constexpr uint32_t HASH_SEED = 5381;
+inline uint32_t hashStep(uint32_t hash, unsigned char c) { return hash * 33 + c; }
+inline unsigned char hashFoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
 // A new empty table of HASH_INITIAL_SIZE buckets.
 HashTable* hashCreate(uint32_t flags);
 // Frees the entries, their owned texts, the buckets and the table.
@@ -84,6 +91,8 @@ int hashInsert(HashTable* h, HashDatum key, HashDatum value);
 int hashRemove(HashTable* h, uint8_t keyTag, std::string_view key);
 // The integer value stored under the key, 0 when the key is absent.
 int32_t hashLookupInt(const HashTable* h, std::string_view key, uint8_t keyTag = HASH_OWNED);
+// The same with the key's hash known already (as the table's own hashing gives it).
+int32_t hashLookupIntHashed(const HashTable* h, std::string_view key, uint32_t hash, uint8_t keyTag = HASH_OWNED);
 // The search shared by the operations above: a key matches when its tag, its full hash
 // and its text are equal.
 HashFound hashFind(const HashTable* h, uint8_t keyTag, std::string_view key);

@@ -284,7 +284,7 @@ bool word(Source& src, int32_t) {
     src.tok.length = 0;
     return true;
   }
-  int32_t code = hashLookupInt(src.reservedWords, text);
+  int32_t code = hashLookupIntHashed(src.reservedWords, text, src.wordHash);
   src.tok.code = code ? code : TK_IDENT;
   return true;
 }
@@ -489,10 +489,15 @@ int nextToken(Source& src) {
 
 void collectWord(Source& src, int limit) {
   int stored = 0;
+  uint32_t hash = HASH_SEED;
   for (int c = currentChar(src); isWordChar(c); c = currentChar(src)) {
-    if (stored < limit) src.tok.text[stored++] = char(c);
+    if (stored < limit) {
+      src.tok.text[stored++] = char(c);
+      hash = hashStep(hash, hashFoldCase(uint8_t(c)));
+    }
     nextChar(src);
   }
+  src.wordHash = hash;
   src.tok.text[stored] = 0;
   src.tok.length = stored;
   src.tok.code = TK_IDENT;

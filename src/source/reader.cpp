@@ -90,6 +90,7 @@ int openSource(Source& src, const std::string& name, int file, int line, int col
   src.tok.startLine = 1;
   src.tok.startColumn = 0;
   if (!src.settings.forceInternal) src.internalSource = hasInternalExtension(name);
+  if (src.onSourceOpened) src.onSourceOpened(src.reader->fileNumber, file, line, column);
   nextChar(src);
   return slot;
 }

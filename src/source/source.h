@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -205,6 +206,11 @@ struct Source {
   // Number-one insertion: 2 = the number one comes next, 1 = then the saved token.
   int pendingInsert = 0;
   HashTable* reservedWords;
+  uint32_t wordHash = 0;  // of the last word collected, folded as the reserved-word table hashes
+  // Called when a source file has been opened, with its number and the position of the name
+  // that included it (file -1 for the main source): tools that trace a report in an included
+  // file back to its #include line set it. A compiler run leaves it empty.
+  std::function<void(int fileNumber, int file, int line, int column)> onSourceOpened;
 
   Source(Diag& diag, Files& files);
   Source(const Source&) = delete;

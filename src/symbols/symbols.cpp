@@ -2,6 +2,8 @@
 // declaration-order list per table.
 #include "symbols/symbols.h"
 
+#include <algorithm>
+
 #include "diag/diag.h"
 #include "format/layout.h"
 #include "source/source.h"
@@ -10,43 +12,39 @@
 namespace {
 
 constexpr size_t PUBLICS_INITIAL = 1024;
-constexpr size_t PUBLICS_MAX = 65535;
-constexpr int PUBLIC_MAIN = 1;       // entry flag of "++main++"
-constexpr int PUBLIC_PROTECTED = 2;  // entry flag of a protected procedure
+constexpr size_t PUBLICS_MAX = layout::MAC_SECTION_MAX;  // the publics section's size is 16 bits
 
 unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-unsigned char quickFold(unsigned char c) { return c | 0x20; }
 
 void addPublic(Symbols& syms, const std::string& name, int32_t address, int flags) {
-  size_t entry = name.size() + 14;
+  using namespace layout;
+  size_t entry = name.size() + PUBLIC_ENTRY_FIXED_SIZE;
   if (syms.publics.size() + entry > PUBLICS_MAX) {
     reportInFile(syms.diag, DIAG_TOO_MANY_PUBLICS);
     return;
   }
   size_t at = syms.publics.size();
   syms.publics.resize(at + entry, 0);
-  put16(&syms.publics[at], unsigned(name.size() + 12));  // entry length minus 2
-  put16(&syms.publics[at + 2], unsigned(address) & 0xFFFF);
-  syms.publics[at + 4] = uint8_t(flags);
-  syms.publics[at + 13] = uint8_t(name.size());
-  for (size_t i = 0; i < name.size(); ++i) syms.publics[at + 14 + i] = uint8_t(name[i]);
+  put16(&syms.publics[at], unsigned(name.size() + PUBLIC_LENGTH_EXCESS));  // entry length minus 2
+  put16(&syms.publics[at + PUBLIC_ADDRESS_OFFSET], unsigned(address) & 0xFFFF);
+  syms.publics[at + PUBLIC_FLAGS_OFFSET] = uint8_t(flags);
+  syms.publics[at + PUBLIC_NAME_LENGTH_OFFSET] = uint8_t(name.size());
+  for (size_t i = 0; i < name.size(); ++i) syms.publics[at + PUBLIC_ENTRY_FIXED_SIZE + i] = uint8_t(name[i]);
   ++syms.publicsCount;
 }
 
-// Walks the tree in name order without recursion: names declared in sorted order make
-// the unbalanced tree as deep as the table is long.
-void addPublicsInOrder(Symbols& syms, const Symbol* root) {
-  std::vector<const Symbol*> pending;
-  const Symbol* s = root;
-  while (s || !pending.empty()) {
-    for (; s; s = s->left) pending.push_back(s);
-    s = pending.back();
-    pending.pop_back();
-    if ((s->flags & SF_PUBLIC) && s != syms.specialUnits[0])
-      addPublic(syms, s->name, s->address, (s->flags & SF_PROTECTED) ? PUBLIC_PROTECTED : 0);
-    s = s->right;
-  }
+// The public units of the table in name order (letter case ignored).
+void addPublicsInOrder(Symbols& syms, const SymbolTable& table) {
+  std::vector<const Symbol*> units;
+  for (const Symbol* s = table.first; s; s = s->next)
+    if ((s->flags & SF_PUBLIC) && s != syms.specialUnits[0]) units.push_back(s);
+  std::sort(units.begin(), units.end(),
+            [](const Symbol* a, const Symbol* b) { return compareNames(a->name, b->name) < 0; });
+  for (const Symbol* s : units)
+    addPublic(syms, s->name, s->address, (s->flags & SF_PROTECTED) ? layout::PUBLIC_FLAG_PROTECTED : 0);
 }
+
+
 
 void reportUnusedSymbol(Symbols& syms, const Symbol* s) {
   if (s->flags & SF_CONST) return;
@@ -126,6 +124,19 @@ Symbols::~Symbols() {
   freeTable(localTable);
 }
 
+size_t FoldedNameHash::operator()(std::string_view name) const {
+  size_t h = 5381;
+  for (char c : name) h = h * 33 + upper((unsigned char)c);
+  return h;
+}
+
+bool FoldedNameEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper((unsigned char)a[i]) != upper((unsigned char)b[i])) return false;
+  return true;
+}
+
 int compareNames(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
@@ -141,16 +152,11 @@ Symbol* declareSymbol(Symbols& syms, std::string_view name, SymbolTable& table, 
   if (findBuiltin(name, BUILTIN_COMMANDS, syms.src.internalSource))
     reportAt(syms.diag, DIAG_RESERVED_KEYWORD, file, line, column, {std::string(name)});
   if (existed) *existed = false;
-  Symbol** link = &table.root;
-  while (*link) {
-    int d = compareNames(name, (*link)->name);
-    if (d == 0) {
-      if (existed) *existed = true;
-      if (!(mode & DECLARE_NO_DUPLICATE))
-        reportAt(syms.diag, DIAG_DUPLICATE_IDENTIFIER, file, line, column, {std::string(name)});
-      return *link;
-    }
-    link = d < 0 ? &(*link)->left : &(*link)->right;
+  if (auto found = table.index.find(name); found != table.index.end()) {
+    if (existed) *existed = true;
+    if (!(mode & DECLARE_NO_DUPLICATE))
+      reportAt(syms.diag, DIAG_DUPLICATE_IDENTIFIER, file, line, column, {std::string(name)});
+    return found->second;
   }
   auto* s = new Symbol();
   s->isGlobal = (mode & DECLARE_GLOBAL) ? 1 : 0;
@@ -162,7 +168,7 @@ Symbol* declareSymbol(Symbols& syms, std::string_view name, SymbolTable& table, 
   if (!table.first) table.first = s;
   else table.last->next = s;
   table.last = s;
-  *link = s;
+  table.index.emplace(s->name, s);
   return s;
 }
 
@@ -177,18 +183,10 @@ Symbol* declareCurrent(Symbols& syms, int mode) {
 
 Symbol* findInTable(Symbols& syms, std::string_view name, SymbolTable& table) {
   if (name.empty()) return nullptr;
-  unsigned char first = quickFold((unsigned char)name[0]);
-  Symbol* s = table.root;
-  while (s) {
-    int d = int(first) - int(quickFold((unsigned char)s->name[0]));
-    if (d == 0) d = compareNames(name, s->name);
-    if (d == 0) {
-      if (syms.markingUsed) s->flags |= SF_USED;
-      return s;
-    }
-    s = d < 0 ? s->left : s->right;
-  }
-  return nullptr;
+  auto found = table.index.find(name);
+  if (found == table.index.end()) return nullptr;
+  if (syms.markingUsed) found->second->flags |= SF_USED;
+  return found->second;
 }
 
 Symbol* lookupSymbol(Symbols& syms, std::string_view name) {
@@ -246,15 +244,16 @@ void setPredefinedValue(Symbols& syms, std::string_view name, int32_t value) {
 }
 
 void buildPublics(Symbols& syms, bool withMainEntry, bool cExport) {
-  syms.publics.assign(4, 0);
+  syms.publics.assign(layout::PUBLICS_HEADER_SIZE, 0);
   syms.publics.reserve(PUBLICS_INITIAL);
   syms.publicsCount = 0;
   if (!cExport) {
-    if (withMainEntry) addPublic(syms, "++main++", syms.specialUnits[0]->address, PUBLIC_MAIN);
-    addPublicsInOrder(syms, syms.globalTable.root);
+    if (withMainEntry)
+      addPublic(syms, layout::PUBLIC_MAIN_NAME, syms.specialUnits[0]->address, layout::PUBLIC_FLAG_MAIN);
+    addPublicsInOrder(syms, syms.globalTable);
   }
   put16(&syms.publics[0], unsigned(syms.publics.size()));
-  put16(&syms.publics[2], unsigned(syms.publicsCount));
+  put16(&syms.publics[layout::PUBLICS_COUNT_OFFSET], unsigned(syms.publicsCount));
 }
 
 void reportUnused(Symbols& syms, bool global) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "symbols/types.h"
@@ -16,9 +17,7 @@ struct SymbolTable;
 
 // One declared identifier.
 struct Symbol {
-  Symbol* left = nullptr;   // names that compare lower
-  Symbol* right = nullptr;  // names that compare higher
-  Symbol* next = nullptr;   // declaration order within its table
+  Symbol* next = nullptr;  // declaration order within its table
   int32_t kind = SK_NONE;
   int32_t type = T_NONE;
   int32_t isGlobal = 0;
@@ -39,10 +38,23 @@ struct Symbol {
   std::string name;
 };
 
+// Hashing and comparing names with letter case ignored (ASCII upper-case folding), for the
+// index of a table; a lookup by a string_view makes no copy of the name.
+struct FoldedNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const;
+};
+struct FoldedNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// A table's symbols in declaration order, and by name (letter case ignored) for lookups.
+// Name order, where an output shows it (the publics), is made by sorting.
 struct SymbolTable {
-  Symbol* root = nullptr;
   Symbol* first = nullptr;
   Symbol* last = nullptr;
+  std::unordered_map<std::string, Symbol*, FoldedNameHash, FoldedNameEqual> index;
 };
 
 // The fourteen constants every source starts with, in table order.

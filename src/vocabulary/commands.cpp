@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "vocabulary/namehash.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
@@ -12,88 +13,130 @@ ArgumentList argumentList(std::vector<ArgumentDescriptor> args) {
   return ArgumentList{int32_t(args.size()), 0, std::move(args)};
 }
 
-// The argument lists (kind, mode) shared by the rows; named as explained in builtins.def.
+// The argument lists (kind, mode) shared by the rows; named as explained in builtins.def
+// (the letter of each kind and the mode in hexadecimal).
 // clang-format off
-const ArgumentList A_C2 = argumentList({{0x24, 0x2}});
-const ArgumentList A_C2_I4 = argumentList({{0x24, 0x2}, {0x12, 0x4}});
-const ArgumentList A_C2_I4_I4 = argumentList({{0x24, 0x2}, {0x12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_D3 = argumentList({{0x6000, 0x3}});
-const ArgumentList A_D3_I4 = argumentList({{0x6000, 0x3}, {0x12, 0x4}});
-const ArgumentList A_H3 = argumentList({{0x7000, 0x3}});
-const ArgumentList A_H3_S5 = argumentList({{0x7000, 0x3}, {0x28, 0x5}});
-const ArgumentList A_I3 = argumentList({{0x12, 0x3}});
+const ArgumentList A_C2 = argumentList({{ARG_CHAR, PASS_BYTE}});
+const ArgumentList A_C2_I4 = argumentList({{ARG_CHAR, PASS_BYTE}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_C2_I4_I4 = argumentList({
+    {ARG_CHAR, PASS_BYTE}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_D3 = argumentList({{ARG_DATADEF, PASS_INT}});
+const ArgumentList A_D3_I4 = argumentList({{ARG_DATADEF, PASS_INT}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_H3 = argumentList({{ARG_HELPDEF, PASS_INT}});
+const ArgumentList A_H3_S5 = argumentList({{ARG_HELPDEF, PASS_INT}, {ARG_STRING, PASS_STRING}});
+const ArgumentList A_I3 = argumentList({{ARG_INT, PASS_INT}});
 const ArgumentList A_I3_I3_I3_I3_I3_I3 = argumentList({
-    {0x12, 0x3}, {0x12, 0x3}, {0x12, 0x3}, {0x12, 0x3}, {0x12, 0x3}, {0x12, 0x3}});
+    {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT},
+    {ARG_INT, PASS_INT}});
 const ArgumentList A_I3_I3_I3_I3_I3_S5_I2 = argumentList({
-    {0x12, 0x3}, {0x12, 0x3}, {0x12, 0x3}, {0x12, 0x3}, {0x12, 0x3}, {0x28, 0x5}, {0x12, 0x2}});
+    {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT},
+    {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_BYTE}});
 const ArgumentList A_I3_I4_I3_S40FF_I4_N4_I8003 = argumentList({
-    {0x12, 0x3}, {0x12, 0x4}, {0x12, 0x3}, {0x28, 0x40FF}, {0x12, 0x4}, {0xC12, 0x4}, {0x12, 0x8003}});
-const ArgumentList A_I3_P3 = argumentList({{0x12, 0x3}, {0x42, 0x3}});
-const ArgumentList A_I4 = argumentList({{0x12, 0x4}});
-const ArgumentList A_I4_I3 = argumentList({{0x12, 0x4}, {0x12, 0x3}});
-const ArgumentList A_I4_I4 = argumentList({{0x12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_I4_I4_C2 = argumentList({{0x12, 0x4}, {0x12, 0x4}, {0x24, 0x2}});
-const ArgumentList A_I4_I4_C2_I4 = argumentList({{0x12, 0x4}, {0x12, 0x4}, {0x24, 0x2}, {0x12, 0x4}});
-const ArgumentList A_I4_I4_I4 = argumentList({{0x12, 0x4}, {0x12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_I4_I4_I4_I4 = argumentList({{0x12, 0x4}, {0x12, 0x4}, {0x12, 0x4}, {0x12, 0x4}});
+    {ARG_INT, PASS_INT}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_INT}, {ARG_STRING, PASS_COPY_TO_TEMP | 255},
+    {ARG_INT, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT, PASS_SKIPPABLE | PASS_INT}});
+const ArgumentList A_I3_P3 = argumentList({{ARG_INT, PASS_INT}, {ARG_PROC, PASS_INT}});
+const ArgumentList A_I4 = argumentList({{ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_I3 = argumentList({{ARG_INT, PASS_LONG}, {ARG_INT, PASS_INT}});
+const ArgumentList A_I4_I4 = argumentList({{ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_I4_C2 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_CHAR, PASS_BYTE}});
+const ArgumentList A_I4_I4_C2_I4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_CHAR, PASS_BYTE}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_I4_I4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_I4_I4_I4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}});
 const ArgumentList A_I4_I4_I4_I4_S5 = argumentList({
-    {0x12, 0x4}, {0x12, 0x4}, {0x12, 0x4}, {0x12, 0x4}, {0x28, 0x5}});
-const ArgumentList A_I4_I4_S5_I4 = argumentList({{0x12, 0x4}, {0x12, 0x4}, {0x28, 0x5}, {0x12, 0x4}});
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG},
+    {ARG_STRING, PASS_STRING}});
+const ArgumentList A_I4_I4_S5_I4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG}});
 const ArgumentList A_I4_I4_S5_I4_I4 = argumentList({
-    {0x12, 0x4}, {0x12, 0x4}, {0x28, 0x5}, {0x12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_I4_I4_WC_I4 = argumentList({{0x12, 0x4}, {0x12, 0x4}, {0xC28, 0xC}, {0x12, 0x4}});
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG},
+    {ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_I4_WC_I4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_LONG}});
 const ArgumentList A_I4_I4_WC_WC_I4 = argumentList({
-    {0x12, 0x4}, {0x12, 0x4}, {0xC28, 0xC}, {0xC28, 0xC}, {0x12, 0x4}});
-const ArgumentList A_I4_N4_N4 = argumentList({{0x12, 0x4}, {0xC12, 0x4}, {0xC12, 0x4}});
+    {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_STRING_VAR, PASS_STRING_REF},
+    {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_N4_N4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}});
 const ArgumentList A_I4_N4_N4_N4_N4 = argumentList({
-    {0x12, 0x4}, {0xC12, 0x4}, {0xC12, 0x4}, {0xC12, 0x4}, {0xC12, 0x4}});
-const ArgumentList A_I4_S5 = argumentList({{0x12, 0x4}, {0x28, 0x5}});
-const ArgumentList A_I4_S5_I4 = argumentList({{0x12, 0x4}, {0x28, 0x5}, {0x12, 0x4}});
-const ArgumentList A_I4_WC = argumentList({{0x12, 0x4}, {0xC28, 0xC}});
-const ArgumentList A_I4_WC_I4 = argumentList({{0x12, 0x4}, {0xC28, 0xC}, {0x12, 0x4}});
-const ArgumentList A_I4_WC_WC = argumentList({{0x12, 0x4}, {0xC28, 0xC}, {0xC28, 0xC}});
-const ArgumentList A_K3 = argumentList({{0x3000, 0x3}});
-const ArgumentList A_K3_I4 = argumentList({{0x3000, 0x3}, {0x12, 0x4}});
-const ArgumentList A_M3_I3 = argumentList({{0x4000, 0x3}, {0x12, 0x3}});
-const ArgumentList A_N4_I4 = argumentList({{0xC12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_N4_I4_I4 = argumentList({{0xC12, 0x4}, {0x12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_N4_N4 = argumentList({{0xC12, 0x4}, {0xC12, 0x4}});
-const ArgumentList A_N4_N4_N4 = argumentList({{0xC12, 0x4}, {0xC12, 0x4}, {0xC12, 0x4}});
-const ArgumentList A_N4_N4_N4_N4 = argumentList({{0xC12, 0x4}, {0xC12, 0x4}, {0xC12, 0x4}, {0xC12, 0x4}});
-const ArgumentList A_P3 = argumentList({{0x42, 0x3}});
+    {ARG_INT, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG},
+    {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_I4_S5 = argumentList({{ARG_INT, PASS_LONG}, {ARG_STRING, PASS_STRING}});
+const ArgumentList A_I4_S5_I4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_WC = argumentList({{ARG_INT, PASS_LONG}, {ARG_STRING_VAR, PASS_STRING_REF}});
+const ArgumentList A_I4_WC_I4 = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_I4_WC_WC = argumentList({
+    {ARG_INT, PASS_LONG}, {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_STRING_VAR, PASS_STRING_REF}});
+const ArgumentList A_K3 = argumentList({{ARG_KEYDEF, PASS_INT}});
+const ArgumentList A_K3_I4 = argumentList({{ARG_KEYDEF, PASS_INT}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_M3_I3 = argumentList({{ARG_CMDMAP, PASS_INT}, {ARG_INT, PASS_INT}});
+const ArgumentList A_N4_I4 = argumentList({{ARG_INT_VAR, PASS_LONG}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_N4_I4_I4 = argumentList({
+    {ARG_INT_VAR, PASS_LONG}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_N4_N4 = argumentList({{ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_N4_N4_N4 = argumentList({
+    {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_N4_N4_N4_N4 = argumentList({
+    {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_P3 = argumentList({{ARG_PROC, PASS_INT}});
 const ArgumentList A_P8003_P8003_P8003_P8003 = argumentList({
-    {0x42, 0x8003}, {0x42, 0x8003}, {0x42, 0x8003}, {0x42, 0x8003}});
-const ArgumentList A_Q3 = argumentList({{0x5C12, 0x3}});
-const ArgumentList A_S1 = argumentList({{0x28, 0x1}});
-const ArgumentList A_S40FF = argumentList({{0x28, 0x40FF}});
-const ArgumentList A_S5 = argumentList({{0x28, 0x5}});
-const ArgumentList A_S5_I3_I3 = argumentList({{0x28, 0x5}, {0x12, 0x3}, {0x12, 0x3}});
-const ArgumentList A_S5_I4 = argumentList({{0x28, 0x5}, {0x12, 0x4}});
-const ArgumentList A_S5_I4_I4 = argumentList({{0x28, 0x5}, {0x12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_S5_N4 = argumentList({{0x28, 0x5}, {0xC12, 0x4}});
-const ArgumentList A_S5_S5 = argumentList({{0x28, 0x5}, {0x28, 0x5}});
-const ArgumentList A_S5_S5_I4 = argumentList({{0x28, 0x5}, {0x28, 0x5}, {0x12, 0x4}});
-const ArgumentList A_S5_S5_I4_S5 = argumentList({{0x28, 0x5}, {0x28, 0x5}, {0x12, 0x4}, {0x28, 0x5}});
-const ArgumentList A_S5_S5_S5 = argumentList({{0x28, 0x5}, {0x28, 0x5}, {0x28, 0x5}});
-const ArgumentList A_S5_S5_S5_I4 = argumentList({{0x28, 0x5}, {0x28, 0x5}, {0x28, 0x5}, {0x12, 0x4}});
-const ArgumentList A_S5_S5_S5_N4 = argumentList({{0x28, 0x5}, {0x28, 0x5}, {0x28, 0x5}, {0xC12, 0x4}});
-const ArgumentList A_S5_S5_S5_S5 = argumentList({{0x28, 0x5}, {0x28, 0x5}, {0x28, 0x5}, {0x28, 0x5}});
-const ArgumentList A_S5_WC = argumentList({{0x28, 0x5}, {0xC28, 0xC}});
-const ArgumentList A_S5_WC_I4 = argumentList({{0x28, 0x5}, {0xC28, 0xC}, {0x12, 0x4}});
-const ArgumentList A_S5_WC_I4_I4 = argumentList({{0x28, 0x5}, {0xC28, 0xC}, {0x12, 0x4}, {0x12, 0x4}});
-const ArgumentList A_S5_WC_N4_N4 = argumentList({{0x28, 0x5}, {0xC28, 0xC}, {0xC12, 0x4}, {0xC12, 0x4}});
-const ArgumentList A_S8_I7 = argumentList({{0x28, 0x8}, {0x12, 0x7}});
-const ArgumentList A_TB_I3 = argumentList({{0x428, 0xB}, {0x12, 0x3}});
-const ArgumentList A_U3_I3 = argumentList({{0x5000, 0x3}, {0x12, 0x3}});
-const ArgumentList A_V1 = argumentList({{0x800, 0x1}});
-const ArgumentList A_W10_I7 = argumentList({{0xC28, 0x10}, {0x12, 0x7}});
-const ArgumentList A_WC = argumentList({{0xC28, 0xC}});
-const ArgumentList A_WC_I3 = argumentList({{0xC28, 0xC}, {0x12, 0x3}});
-const ArgumentList A_WC_I4 = argumentList({{0xC28, 0xC}, {0x12, 0x4}});
-const ArgumentList A_WC_N4_N4 = argumentList({{0xC28, 0xC}, {0xC12, 0x4}, {0xC12, 0x4}});
-const ArgumentList A_WC_S5 = argumentList({{0xC28, 0xC}, {0x28, 0x5}});
-const ArgumentList A_WC_WC = argumentList({{0xC28, 0xC}, {0xC28, 0xC}});
-const ArgumentList A_WC_WC_I4 = argumentList({{0xC28, 0xC}, {0xC28, 0xC}, {0x12, 0x4}});
+    {ARG_PROC, PASS_SKIPPABLE | PASS_INT}, {ARG_PROC, PASS_SKIPPABLE | PASS_INT},
+    {ARG_PROC, PASS_SKIPPABLE | PASS_INT}, {ARG_PROC, PASS_SKIPPABLE | PASS_INT}});
+const ArgumentList A_Q3 = argumentList({{ARG_MENU_OR_INT, PASS_INT}});
+const ArgumentList A_S1 = argumentList({{ARG_STRING, PASS_IN_ACC}});
+const ArgumentList A_S40FF = argumentList({{ARG_STRING, PASS_COPY_TO_TEMP | 255}});
+const ArgumentList A_S5 = argumentList({{ARG_STRING, PASS_STRING}});
+const ArgumentList A_S5_I3_I3 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_INT}, {ARG_INT, PASS_INT}});
+const ArgumentList A_S5_I4 = argumentList({{ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_S5_I4_I4 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_S5_N4 = argumentList({{ARG_STRING, PASS_STRING}, {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_S5_S5 = argumentList({{ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}});
+const ArgumentList A_S5_S5_I4 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_S5_S5_I4_S5 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG}, {ARG_STRING, PASS_STRING}});
+const ArgumentList A_S5_S5_S5 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}});
+const ArgumentList A_S5_S5_S5_I4 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_S5_S5_S5_N4 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING},
+    {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_S5_S5_S5_S5 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING}, {ARG_STRING, PASS_STRING},
+    {ARG_STRING, PASS_STRING}});
+const ArgumentList A_S5_WC = argumentList({{ARG_STRING, PASS_STRING}, {ARG_STRING_VAR, PASS_STRING_REF}});
+const ArgumentList A_S5_WC_I4 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_S5_WC_I4_I4 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_LONG},
+    {ARG_INT, PASS_LONG}});
+const ArgumentList A_S5_WC_N4_N4 = argumentList({
+    {ARG_STRING, PASS_STRING}, {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT_VAR, PASS_LONG},
+    {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_S8_I7 = argumentList({{ARG_STRING, PASS_PUSH_STRING}, {ARG_INT, PASS_PUSH_INT}});
+const ArgumentList A_TB_I3 = argumentList({{ARG_STRING_VALUE, PASS_CHARS}, {ARG_INT, PASS_INT}});
+const ArgumentList A_U3_I3 = argumentList({{ARG_MENU, PASS_INT}, {ARG_INT, PASS_INT}});
+const ArgumentList A_V1 = argumentList({{ARG_VARIABLE, PASS_IN_ACC}});
+const ArgumentList A_W10_I7 = argumentList({
+    {ARG_STRING_VAR, PASS_PUSH_STRING_REF}, {ARG_INT, PASS_PUSH_INT}});
+const ArgumentList A_WC = argumentList({{ARG_STRING_VAR, PASS_STRING_REF}});
+const ArgumentList A_WC_I3 = argumentList({{ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_INT}});
+const ArgumentList A_WC_I4 = argumentList({{ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_LONG}});
+const ArgumentList A_WC_N4_N4 = argumentList({
+    {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT_VAR, PASS_LONG}, {ARG_INT_VAR, PASS_LONG}});
+const ArgumentList A_WC_S5 = argumentList({{ARG_STRING_VAR, PASS_STRING_REF}, {ARG_STRING, PASS_STRING}});
+const ArgumentList A_WC_WC = argumentList({
+    {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_STRING_VAR, PASS_STRING_REF}});
+const ArgumentList A_WC_WC_I4 = argumentList({
+    {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_STRING_VAR, PASS_STRING_REF}, {ARG_INT, PASS_LONG}});
 
 constexpr BuiltinCommand BUILTIN_COMMAND_TABLE[] = {
 #define BUILTIN(internal, name, result, size, code, form, optional, arguments, advice) \
@@ -184,7 +227,13 @@ static_assert(formsAreConsistent(), "call forms and argument lists disagree");
 
 }  // namespace
 
+constexpr auto COMMAND_NAME_INDEX = vocabulary::buildNameIndex<2048>(BUILTIN_COMMAND_TABLE);
+
 std::span<const BuiltinCommand> builtinCommands() { return BUILTIN_COMMAND_TABLE; }
+
+int vocabulary::commandRowNamed(std::string_view name) {
+  return findNamedRow(COMMAND_NAME_INDEX, builtinCommands(), name);
+}
 
 int commandIndex(const BuiltinCommand& row) { return int(&row - BUILTIN_COMMAND_TABLE); }
 

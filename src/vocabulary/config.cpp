@@ -3,12 +3,13 @@
 #include <array>
 #include <iterator>
 
+#include "vocabulary/namehash.h"
 #include "vocabulary/vocabulary.h"
 
 namespace {
 
 // Byte offset of integer slot n.
-constexpr int32_t slot(int n) { return CONFIG_INT_SLOT_OFFSET + 2 * n; }
+constexpr int32_t slot(int n) { return layout::CONFIG_INT_SLOT_OFFSET + 2 * n; }
 
 // One row per variable, sorted like the command table. Location: an integer slot, a string
 // slot's offset, the command code of a function form, or 0 for a variable the editor no
@@ -334,12 +335,12 @@ constexpr ConfigStringSlot STRING_SLOTS[] = {
 static_assert(std::size(STRING_SLOTS) == CONFIG_STRING_SLOT_COUNT);
 
 constexpr bool stringSlotsAreContiguous() {
-  if (STRING_SLOTS[0].offset != CONFIG_SETTINGS_OFFSET) return false;
+  if (STRING_SLOTS[0].offset != layout::CONFIG_SETTINGS_OFFSET) return false;
   for (int i = 1; i < CONFIG_STRING_SLOT_COUNT; ++i)
     if (STRING_SLOTS[i].offset != STRING_SLOTS[i - 1].offset + STRING_SLOTS[i - 1].capacity + 5) return false;
   const ConfigStringSlot& last = STRING_SLOTS[CONFIG_STRING_SLOT_COUNT - 1];
-  return last.offset + last.capacity + 5 == CONFIG_INT_SLOT_OFFSET &&
-         slot(CONFIG_INT_SLOT_COUNT) == CONFIG_AREA_SIZE;
+  return last.offset + last.capacity + 5 == layout::CONFIG_INT_SLOT_OFFSET &&
+         slot(layout::CONFIG_INT_SLOT_COUNT) == layout::CONFIG_AREA_SIZE;
 }
 static_assert(stringSlotsAreContiguous(), "string slots and integer slots must tile the settings");
 
@@ -560,7 +561,7 @@ constexpr uint16_t INT_SLOT_DEFAULTS[] = {
     44,     // 194 ThousandsSeparator
     0,      // 195 (none)
 };
-static_assert(std::size(INT_SLOT_DEFAULTS) == CONFIG_INT_SLOT_COUNT);
+static_assert(std::size(INT_SLOT_DEFAULTS) == layout::CONFIG_INT_SLOT_COUNT);
 
 // Ranges the configuration section enforces for the slots 115 to 165.
 constexpr int FIRST_RANGED_SLOT = 115;
@@ -675,15 +676,11 @@ constexpr void addToSet(uint8_t* set, int first, int last) {
 constexpr ConfigArea defaultConfigArea() {
   ConfigArea area{};
   // Header part: the template, then -1 where entry points and offsets are not yet known.
-  area[0] = 0xFF;
-  area[1] = 0xFF;
-  const char* marker = "Pruvi";
-  for (int i = 0; i < 5; ++i) area[2 + i] = uint8_t(marker[i]);
-  put16(area, 7, CONFIG_VERSION);
-  area[CONFIG_KIND_OFFSET] = CONFIG_KIND_AREA;
-  for (int entry = 0; entry < 4; ++entry) put32(area, 10 + 4 * entry, 0xFFFFFFFF);  // entry points
-  put32(area, 50, 0xFFFFFFFF);  // KeyAssignments text address
-  put32(area, 54, 0xFFFFFFFF);  // PromptKeys offset
+  for (size_t i = 0; i < layout::TEMPLATE_SIZE; ++i) area[i] = layout::TEMPLATE[i];
+  for (int entry = 0; entry < layout::MAC_ENTRY_POINT_COUNT; ++entry)
+    put32(area, int(layout::MAC_ENTRY_POINTS_OFFSET) + 4 * entry, 0xFFFFFFFF);
+  put32(area, int(layout::CONFIG_KEY_ASSIGNMENTS_OFFSET), 0xFFFFFFFF);  // KeyAssignments text address
+  put32(area, int(layout::CONFIG_PROMPT_KEYS_OFFSET), 0xFFFFFFFF);      // PromptKeys offset
   // String slots: every slot empty, then the defaults.
   for (int n = 0; n < CONFIG_STRING_SLOT_COUNT; ++n) putString(area, n, nullptr, 0);
   for (const StringDefault& d : STRING_DEFAULTS) {
@@ -702,15 +699,16 @@ constexpr ConfigArea defaultConfigArea() {
   addToSet(word, 'a', 'z');
   putString(area, WORD_SET_STRING, word, BYTE_SET_SIZE);
   // Integer slots.
-  for (int n = 0; n < CONFIG_INT_SLOT_COUNT; ++n) put16(area, slot(n), INT_SLOT_DEFAULTS[n]);
+  for (int n = 0; n < layout::CONFIG_INT_SLOT_COUNT; ++n) put16(area, slot(n), INT_SLOT_DEFAULTS[n]);
   return area;
 }
 
 constexpr ConfigArea DEFAULT_CONFIG_AREA = defaultConfigArea();
 
 bool isIntegerSlot(int32_t location) {
-  return location >= CONFIG_INT_SLOT_OFFSET && location < CONFIG_AREA_SIZE &&
-         (location - CONFIG_INT_SLOT_OFFSET) % 2 == 0;
+  return location >= int32_t(layout::CONFIG_INT_SLOT_OFFSET) &&
+         location < int32_t(layout::CONFIG_AREA_SIZE) &&
+         (location - int32_t(layout::CONFIG_INT_SLOT_OFFSET)) % 2 == 0;
 }
 
 }  // namespace
@@ -719,12 +717,18 @@ const ConfigArea& defaultConfigArea() { return DEFAULT_CONFIG_AREA; }
 
 const ConfigStringSlot& configStringSlot(int number) { return STRING_SLOTS[number]; }
 
+constexpr auto CONFIG_NAME_INDEX = vocabulary::buildNameIndex<1024>(CONFIG_VARIABLE_TABLE);
+
 std::span<const ConfigVariable> configVariables() { return CONFIG_VARIABLE_TABLE; }
+
+int vocabulary::configRowNamed(std::string_view name) {
+  return findNamedRow(CONFIG_NAME_INDEX, configVariables(), name);
+}
 
 int slotNumber(const ConfigVariable* row) {
   if (sameName(row->name, "StartupVideoMode")) return STARTUP_VIDEO_MODE_SLOT;
   if ((row->flags & CV_FUNCTION) || row->type == T_STR || !isIntegerSlot(row->location)) return -1;
-  return (row->location - CONFIG_INT_SLOT_OFFSET) / 2;
+  return (row->location - layout::CONFIG_INT_SLOT_OFFSET) / 2;
 }
 
 int stringNumber(const ConfigVariable* row) {

@@ -502,3 +502,9 @@ bool findPredefinedConstant(std::string_view tokenText, int32_t& value) {
   }
   return false;
 }
+
+std::string_view predefinedConstantName(int index, int32_t& value) {
+  if (index < 0 || index >= PREDEFINED_CONSTANT_COUNT) return {};
+  value = PREDEFINED_CONSTANTS[index].value;
+  return PREDEFINED_CONSTANTS[index].name;
+}

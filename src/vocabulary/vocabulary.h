@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/layout.h"
 #include "vocabulary/types.h"
 
 // ---- Built-in commands ------------------------------------------------------------
@@ -26,6 +27,48 @@ constexpr uint8_t CF_PRINT = 10;      // Format, Message, Warn, Write, WriteLine
 constexpr uint8_t CF_FORM_MASK = 0x1F;
 constexpr uint8_t CF_REPEAT_BIT = 0x40;  // accepts an optional repeat count
 constexpr uint8_t CF_REPEAT = CF_PLAIN | CF_REPEAT_BIT;
+
+// Argument kinds (ArgumentDescriptor::kind): what an argument must be and how it is read.
+// The value kinds are type words; the name kinds take the name of a unit and pass its code
+// position (LDLITINT), or the slot of a by-reference parameter of the current procedure.
+constexpr int32_t ARG_INT = 0x12;              // integer expression
+constexpr int32_t ARG_CHAR = 0x24;             // character; a string value gives its first character
+constexpr int32_t ARG_STRING = 0x28;           // string; a character becomes a one-character string
+constexpr int32_t ARG_STRING_VALUE = 0x428;    // the same (the type word of a string value parameter)
+constexpr int32_t ARG_REGISTER = 0x100;        // register variable: its address
+constexpr int32_t ARG_VARIABLE = 0x800;        // integer or string variable, no constant: its address
+constexpr int32_t ARG_INT_VAR = 0xC12;         // integer variable by reference: its address; it counts as set
+constexpr int32_t ARG_STRING_VAR = 0xC28;      // string variable by reference: its address
+constexpr int32_t ARG_PROC = 0x42;             // procedure name; left out: -1
+constexpr int32_t ARG_KEYDEF = 0x3000;         // key definition set name
+constexpr int32_t ARG_KEYDEF_PARAM = 0x3400;   // keydef parameter of a procedure (internal sources)
+constexpr int32_t ARG_CMDMAP = 0x4000;         // command map name
+constexpr int32_t ARG_CMDMAP_PARAM = 0x4400;   // cmdmap parameter of a procedure (internal sources)
+constexpr int32_t ARG_MENU = 0x5000;           // menu name
+constexpr int32_t ARG_MENU_OR_INT = 0x5C12;    // menu name, or an integer variable passed by value (PUSHLONG)
+constexpr int32_t ARG_DATADEF = 0x6000;        // data definition name
+constexpr int32_t ARG_DATADEF_PARAM = 0x6400;  // datadef parameter of a procedure (internal sources)
+constexpr int32_t ARG_HELPDEF = 0x7000;        // help definition name
+constexpr int32_t ARG_HELPDEF_PARAM = 0x7400;  // helpdef parameter of a procedure (internal sources)
+
+// Passing modes (ArgumentDescriptor::mode): what is emitted once the argument is compiled.
+// The flag bits come on top of a mode; the mode itself is the value without them.
+constexpr int32_t PASS_IN_ACC = 1;              // nothing: the value stays in the accumulator
+constexpr int32_t PASS_BYTE = 2;                // PUSHBYTE (characters)
+constexpr int32_t PASS_INT = 3;                 // PUSHINT (integers by value, unit positions)
+constexpr int32_t PASS_LONG = 4;                // PUSHLONG (addresses, integers as 32 bits)
+constexpr int32_t PASS_STRING = 5;              // PUSHSTR (strings by value)
+constexpr int32_t PASS_TEMP = 6;                // a 255-character temporary: PASSTEMP255
+constexpr int32_t PASS_PUSH_INT = 7;            // PUSH of an integer (procedure integer parameters)
+constexpr int32_t PASS_PUSH_STRING = 8;         // PUSH of a string's address
+constexpr int32_t PASS_CHARS = 11;              // INC, INC, PUSHLONG: the address of the first character
+constexpr int32_t PASS_STRING_REF = 12;         // PUSHLONG, the maximum length, PUSHINT
+constexpr int32_t PASS_PUSH_INT_REF = 14;       // PUSH of an address (var integer parameters)
+constexpr int32_t PASS_PUSH_STRING_VALUE = 15;  // PUSH of a string's address (string value parameters)
+constexpr int32_t PASS_PUSH_STRING_REF = 16;    // PUSH, the maximum length, PUSH (var string parameters)
+constexpr int32_t PASS_COPY_TO_TEMP =
+    0x4000;  // flag: copied into a temporary of the size in the low byte: PASSTEMP
+constexpr int32_t PASS_SKIPPABLE = 0x8000;  // flag: may be left out anywhere, also mid-list; default -1
 
 // One built-in command. The name index and findBuiltin rely on the table order.
 struct BuiltinCommand {
@@ -87,22 +130,15 @@ struct ConfigVariable {
 
 constexpr int CONFIG_VARIABLE_COUNT = 281;
 
-// The configuration area: the editor's 4003-byte settings record.
-constexpr int CONFIG_AREA_SIZE = 4003;
-constexpr int CONFIG_HEADER_SIZE = 329;       // header part; the settings follow
-constexpr int CONFIG_SETTINGS_OFFSET = 331;   // first string slot
-constexpr int CONFIG_INT_SLOT_OFFSET = 3611;  // integer slot n is at 3611 + 2n
-constexpr int CONFIG_INT_SLOT_COUNT = 196;
+// The configuration area: the editor's 4003-byte settings record (its layout:
+// format/layout.h). 25 string slots, and 196 integer slots of which these hold one setting
+// across two slots.
 constexpr int CONFIG_STRING_SLOT_COUNT = 25;
-constexpr int CONFIG_VERSION = 12465;
-constexpr int CONFIG_KIND_OFFSET = 9;          // the kind byte of the template
-constexpr int CONFIG_KIND_AREA = 5;            // the compiler's copy and a burned executable
-constexpr int CONFIG_SOURCE_PATH_OFFSET = 74;  // path of the interface source, 255 bytes
-constexpr int STARTUP_VIDEO_MODE_SLOT = 73;    // slots 73 (high) and 74 (low) hold it
+constexpr int STARTUP_VIDEO_MODE_SLOT = 73;  // slots 73 (high) and 74 (low) hold it
 
 // The configuration area; the compiler keeps a copy of it that holds the editor's defaults
 // until the configuration section or the finishing steps change it.
-using ConfigArea = std::array<uint8_t, CONFIG_AREA_SIZE>;
+using ConfigArea = std::array<uint8_t, layout::CONFIG_AREA_SIZE>;
 // The editor's defaults.
 const ConfigArea& defaultConfigArea();
 
@@ -208,6 +244,9 @@ constexpr int PREDEFINED_CONSTANT_COUNT = 432;
 // the rest compared case-insensitively with the table; the first match gives the value.
 // False (value untouched) when no row matches.
 bool findPredefinedConstant(std::string_view tokenText, int32_t& value);
+// The name (lower case, without underscores) and the value of the table's row `index`, for
+// tools that list the constants; an empty name past the last row.
+std::string_view predefinedConstantName(int index, int32_t& value);
 
 // ---- Number texts -----------------------------------------------------------------
 

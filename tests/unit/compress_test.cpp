@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,13 @@ Bytes entryList(const std::vector<std::string>& entries) {
   return list;
 }
 
+// Compresses from a copy of exactly the list's size, so that under AddressSanitizer a read
+// past the last entry stops the test.
 CompressedText compress(const std::vector<std::string>& entries) {
   Bytes list = entryList(entries);
-  return compressTextList(list.data(), list.size());
+  std::unique_ptr<uint8_t[]> exact(new uint8_t[list.size()]);
+  std::copy(list.begin(), list.end(), exact.get());
+  return compressTextList(exact.get(), list.size());
 }
 
 // The nibbles after the head, low half of each byte first.
@@ -130,6 +135,53 @@ TEST(Compress, RunsEscapesAndEmptyEntries) {
     nibbles.resize(std::min(nibbles.size(), c.nibbles.size()));
     EXPECT_EQ(nibbles, c.nibbles) << c.name;
   }
+}
+
+TEST(Compress, RunsStopAtTheEndOfTheEntry) {
+  // Each entry is followed by one whose length byte equals the entry's last byte, so a look
+  // past the end would see that byte once more; it must neither start nor lengthen a run.
+  // The follower's letters keep A..N the frequent bytes in that order.
+  const std::string alphabet = "ABCDEFGHIJKLMN";
+  std::vector<std::string> ranked(8, alphabet + alphabet + alphabet);
+  struct Case {
+    const char* name;
+    std::string entry;
+    std::vector<int> nibbles;  // the entry's nibbles, at the start of the stream
+  };
+  const Case cases[] = {
+      {"two ranked bytes at the end are coded one by one", "xAA", {0, 3, 14, 7, 8, 0, 0}},
+      {"three ranked bytes at the end are a run of 3", "xAAA", {0, 4, 14, 7, 8, 15, 1, 0}},
+      {"one unranked byte at the end is escaped", "Az", {0, 2, 0, 14, 7, 10}},
+      {"two unranked bytes at the end are a run of 2", "Azz", {0, 3, 0, 15, 0, 14, 7, 10}},
+  };
+  for (const Case& c : cases) {
+    std::string follower;
+    for (size_t i = 0; i < uint8_t(c.entry.back()); ++i) follower.push_back(alphabet[i % alphabet.size()]);
+    std::vector<std::string> entries = {c.entry, follower};
+    entries.insert(entries.end(), ranked.begin(), ranked.end());
+    Bytes list = entryList(entries);
+    ASSERT_EQ(list[2 + c.entry.size()], uint8_t(c.entry.back())) << c.name;
+    CompressedText out = compress(entries);
+    ASSERT_GE(out.block.size(), BLOCK_HEAD) << c.name;
+    EXPECT_EQ(Bytes(out.block.begin() + 2, out.block.begin() + BLOCK_HEAD),
+              Bytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N'}))
+        << c.name;
+    std::vector<int> nibbles = nibblesOf(out.block);
+    nibbles.resize(std::min(nibbles.size(), c.nibbles.size()));
+    EXPECT_EQ(nibbles, c.nibbles) << c.name;
+  }
+}
+
+TEST(Compress, TheLastEntryEndsAtTheEndOfTheList) {
+  // Nothing follows the last entry (compress() passes an exactly sized copy): its two ranked
+  // bytes at the end are coded one by one, and the pending nibble is flushed after them.
+  const std::string alphabet = "ABCDEFGHIJKLMN";
+  std::vector<std::string> entries(8, alphabet + alphabet + alphabet);  // 8 x 44 nibbles
+  entries.push_back("xAA");
+  CompressedText out = compress(entries);
+  std::vector<int> nibbles = nibblesOf(out.block);
+  ASSERT_EQ(nibbles.size(), 8 * 44 + 8u);
+  EXPECT_EQ(std::vector<int>(nibbles.end() - 8, nibbles.end()), (std::vector<int>{0, 3, 14, 7, 8, 0, 0, 0}));
 }
 
 TEST(Compress, PendingNibbleIsFlushedWithAZeroHighHalf) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "codegen/codegen.h"
 #include "macrun.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
@@ -304,6 +305,36 @@ const ConfigVariable* findSettingByCode(int code) {
 
 bool isStackAddress(int32_t value) { return addressRegion(value) == REGION_STACK; }
 
+// What a command code runs, looked up once for every code so that a call finds it by index.
+struct CodeEntry {
+  void (*internal)(Machine&) = nullptr;  // a code the compiler emits on its own
+  const BuiltinCommand* row = nullptr;   // the command table's row of the code
+  Handler handler = nullptr;             // macrun carries it out
+  bool setting = false;                  // a function-form setting's code
+};
+
+const CodeEntry& codeEntry(int code) {
+  static const std::vector<CodeEntry> entries = [] {
+    std::vector<CodeEntry> table(CODE_SPACE_SIZE);
+    auto at = [&](int code) -> CodeEntry* {
+      return code > 0 && code < CODE_SPACE_SIZE ? &table[size_t(code)] : nullptr;
+    };
+    for (const InternalCode& i : INTERNAL_CODES) at(i.code)->internal = i.run;
+    // The first row that carries a code is the one the code runs.
+    for (const BuiltinCommand& row : builtinCommands())
+      if (CodeEntry* e = at(row.code); e && !e->row) e->row = &row;
+    for (const ConfigVariable& v : configVariables()) {
+      if (!(v.flags & CV_FUNCTION)) continue;
+      if (CodeEntry* e = at(v.location)) e->setting = true;
+      if (CodeEntry* e = at(v.location + 1); e && (v.flags & CV_SETTABLE)) e->setting = true;
+    }
+    for (CodeEntry& e : table)
+      if (e.row) e.handler = findHandler(e.row);
+    return table;
+  }();
+  return entries.at(size_t(code));
+}
+
 }  // namespace
 
 std::string describeCommand(int code) {
@@ -317,13 +348,12 @@ std::string describeCommand(int code) {
 }
 
 void runCommand(Machine& m, int code) {
-  for (const InternalCode& c : INTERNAL_CODES)
-    if (c.code == code) return c.run(m);
-  const BuiltinCommand* row = findCommandByCode(code);
-  if (!row && findSettingByCode(code))
-    stopRun(m, "setting " + describeCommand(code) + " is not supported by macrun");
+  const CodeEntry& entry = codeEntry(code);
+  if (entry.internal) return entry.internal(m);
+  const BuiltinCommand* row = entry.row;
+  if (!row && entry.setting) stopRun(m, "setting " + describeCommand(code) + " is not supported by macrun");
   if (!row) stopRun(m, "unknown command code " + std::to_string(code));
-  Handler handler = findHandler(row);
+  Handler handler = entry.handler;
   if (!handler) stopRun(m, "command " + describeCommand(code) + " is not supported by macrun");
 
   Call call{m, popArguments(m, row->arguments), std::nullopt, std::nullopt};

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "codegen/codegen.h"
+#include "macfile.h"
 
 // ---- Addresses ------------------------------------------------------------------------
 
@@ -42,10 +46,54 @@ constexpr int32_t SLOT_BYTES = 4;                  // every push takes one 32-bi
 // parameter bytes that PARAMS announces.
 constexpr int32_t FRAME_LINK_BYTES = 12;
 
+// ---- Where the run is -------------------------------------------------------------------
+
+// What the file tells about code offsets: the names of the units (debugger records,
+// publics, entry points) and, with debugger information, the source lines.
+class SourceMap {
+ public:
+  // `reportWhere`: a stopped run shows where it was (the file has debugger information, or
+  // --where was given).
+  SourceMap(const MacFile& file, const std::string& fileName, bool reportWhere);
+  bool reportWhere() const { return reportWhere_; }
+  bool hasLines() const { return !lines_.empty(); }
+  // The name of the procedure that starts at `entry`, or "proc_XXXX".
+  std::string unitName(int32_t entry) const;
+  // "a.s:4: text" for the last line record at or before `pc` and not before `unitStart`;
+  // empty when there is none.
+  std::string lineAt(int32_t pc, int32_t unitStart);
+  // The source lines whose code begins at `pc`, as "a.s:4: text".
+  std::vector<std::string> linesStartingAt(int32_t pc);
+
+ private:
+  std::string lineText(const DebugLine& line);
+
+  bool reportWhere_;
+  std::map<int32_t, std::string> names_;
+  std::vector<DebugLine> lines_;  // in code order, without the records that close a procedure
+  SourceLines sources_;
+};
+
 // ---- The machine ----------------------------------------------------------------------
+
+// An instruction as the run loop dispatches it: the values are dense, so that one jump
+// table serves the dispatch.
+enum StepOp : uint8_t {
+  STEP_UNDECODED = 0,          // not decoded yet
+  STEP_COMMAND = 1,            // a built-in command; operand: its code
+  STEP_END = 2,                // the end of the code section
+  STEP_FIRST_INSTRUCTION = 3,  // instruction code c is STEP_FIRST_INSTRUCTION + c - OP_FIRST
+};
+constexpr uint8_t stepOf(int code) { return uint8_t(STEP_FIRST_INSTRUCTION + code - OP_FIRST); }
+struct Step {
+  uint8_t op = STEP_UNDECODED;
+  uint8_t length = 0;  // bytes of the instruction; 0 for a longer one (a long string literal)
+  int32_t operand = 0;
+};
 
 // What the machine keeps per active call, besides the copies it writes into the frame.
 struct CallRecord {
+  int32_t entry;        // the called unit's code offset
   int32_t returnPc;     // -1: the run ends when this call returns
   uint32_t savedFp;     // the caller's frame base
   uint32_t savedFloor;  // the caller's lowest reserved byte
@@ -68,6 +116,14 @@ struct Machine {
   int32_t pendingFill = ' ';  // fill character that code 800 sets for the next item
   int32_t pendingBase = 10;   // number base that code 799 sets for the next item
   bool finished = false;
+  bool trace = false;        // show each source line (or instruction) as it runs
+  SourceMap* map = nullptr;  // names and lines for reports and the trace
+  // The instructions by code offset, each decoded the first time it runs: in full for the
+  // instructions `execute` carries out, and as a Step for the run loop's dispatch. A store
+  // into a code byte that a decoded instruction covers makes it be decoded again.
+  std::vector<DecodedInstruction> decoded;
+  std::vector<Step> dispatch;  // one more than the code's bytes: the end of the code
+  std::vector<uint8_t> covered;
 };
 
 // Exit statuses.
@@ -84,7 +140,9 @@ struct ExitStatus {
 // command line names is read from `contents` when that is given.
 int runMacrun(const std::vector<std::string>& args, const std::vector<uint8_t>* contents = nullptr);
 
-// Print "macrun: FILE: at 0xOFFS: message" on standard error and end the program.
+// Print "macrun: FILE: at 0xOFFS: message" on standard error, then where the run was (the
+// procedure, its source line, the calls that led there) when the source map reports it,
+// and end the program.
 [[noreturn]] void stopRun(const Machine& m, const std::string& message);     // EXIT_RUN_STOPPED
 [[noreturn]] void refuseCode(const Machine& m, const std::string& message);  // EXIT_REFUSED
 
@@ -112,6 +170,10 @@ void writeStringSetting(Machine& m, int32_t number, const std::string& text);
 void push(Machine& m, int32_t value);
 int32_t pop(Machine& m);
 int32_t top(Machine& m);
+
+// A store changed bytes [offset, offset + bytes) of the code section: instructions decoded
+// over them are decoded again when they next run.
+void codeChanged(Machine& m, uint32_t offset, uint32_t bytes);
 
 // Starts the unit at `entry` as if it had been called, and runs until it returns or halts.
 void runMachine(Machine& m, int32_t entry);

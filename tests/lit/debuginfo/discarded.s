@@ -2,11 +2,11 @@
 // goes with it, so no record points into the code that follows.
 // RUN: rm -rf %t && mkdir %t && cp %s %t/a.s
 // RUN: %kv32 -q -v %t/a.s > %t/out.txt; test $? -eq 0
-// RUN: python3 %S/Inputs/debugdump.py %t/a.mac | FileCheck %s
-// CHECK:      [20] |   1   0   0   2   1|
-// CHECK:      [10] | 1   0   b|
-// CHECK-NEXT: [10] | 1   0   c|
-// CHECK-NOT:  [10]
+// RUN: %macdump --records %t/a.mac | FileCheck %s
+// CHECK:      summary [20]: 1 procedures, 0 locals, 0 globals, 2 lines, 1 files
+// CHECK:      line [10]: file 1, code 0x0000, line 11
+// CHECK-NEXT: line [10]: file 1, code 0x0000, line 12
+// CHECK-NOT:  line
 
 proc Main()
 end

@@ -1,0 +1,5 @@
+// Included by errors.s.
+constant LIMIT = 10
+proc Helper()
+  integer spare
+end
