@@ -358,6 +358,11 @@ void report(Diag& d, int code, int file, int line, int column, std::string_view 
 
 void reportAt(Diag& d, DiagId id, int file, int line, int column, std::initializer_list<FmtArg> args) {
   const DiagRow& row = DIAG_TABLE[id];
+  // A warning that is switched off is dropped before its text is formatted.
+  if (row.code < 200) {
+    int index = warningIndexOfCode(row.code);
+    if (index != 0 && d.warningDisabled[index]) return;
+  }
   report(d, row.code, file, line, column, formatMessage(row.text, args));
 }
 
