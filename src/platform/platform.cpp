@@ -134,7 +134,13 @@ std::string nativeName(const std::string& name) {
           break;
         }
       }
-      if (!exists(candidate)) return path;  // nothing to correct beyond this point
+      if (!exists(candidate)) {
+        // No spelling of this component exists (a file about to be made): the part found so
+        // far keeps its corrected spelling, the rest stays as given.
+        std::string rest = path.substr(pos);
+        if (result.empty()) return rest;
+        return result.back() == '/' ? result + rest : result + "/" + rest;
+      }
     }
     result = candidate;
     if (slash == std::string::npos) break;
