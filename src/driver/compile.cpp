@@ -80,7 +80,8 @@ void compile(Compilation& c) {
   printFileHeader(diag, 0);
   resolveOutputNames(c);
   std::string base = run.sourcePath;
-  resolveFileName(c.files, c.run.mapPath, base, ".map", false);
+  // Only a run that writes a map needs its name (resolving it may search the directory).
+  if (run.optMapFile) resolveFileName(c.files, c.run.mapPath, base, ".map", false);
   if (run.optMapFile && !run.checkOnly) createMapFile(c.files, run.mapPath);
   if (run.optDebugInfo)
     c.syms.recordVariable = [&c](int procNumber, const Symbol* symbol) {

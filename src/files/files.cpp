@@ -33,7 +33,12 @@ std::string directoryPart(const std::string& path) {
 std::string workNameFor(Files& f, const std::string& system) {
   size_t slash = system.find_last_of("/\\");
   std::string base = slash == std::string::npos ? system : system.substr(slash + 1);
-  return directoryPart(system) + "." + base + "." + std::to_string(platform::processId()) + "." +
+  // The directory as the file system spells it, so that the work file, named uniquely here,
+  // is created without a search of the directory for another spelling.
+  std::string directory = directoryPart(system);
+  if (!directory.empty()) directory = platform::nativeName(directory);
+  if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += platform::DIRECTORY_SEPARATOR;
+  return directory + "." + base + "." + std::to_string(platform::processId()) + "." +
          std::to_string(++f.workFilesMade) + ".tmp";
 }
 
@@ -54,7 +59,7 @@ void takeSlot(Files& f, int slot, const std::string& name, char mode, bool outpu
   } else if (mode == 'w' && output) {
     if (!outputMayTake(f, system)) return;
     std::string work = workNameFor(f, system);
-    s.handle = platform::openFile(work, mode);
+    s.handle = platform::openFile(work, 'n');
     if (s.handle < 0) return;
     s.workName = work;
     if (f.cleanup) f.cleanup->addFile(work);

@@ -160,10 +160,11 @@ int openFile(const std::string& name, char mode) {
   switch (mode) {
     case 'r': flags |= O_RDONLY; break;
     case 'u': flags |= O_RDWR; break;
-    case 'w': flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case 'w':
+    case 'n': flags |= O_RDWR | O_CREAT | O_EXCL; break;
     default: return -1;
   }
-  std::string native = nativeName(name);
+  std::string native = mode == 'n' ? withSlashes(name) : nativeName(name);
   if (native.empty()) return -1;
   int fd = open(native.c_str(), flags, 0666);
   if (fd < 0) return -1;

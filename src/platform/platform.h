@@ -29,7 +29,9 @@ constexpr bool SLASH_BEGINS_OPTION = false;  // "/" begins an absolute path; onl
 
 // Open modes of the file layer: 'r' read only and 'u' read/write of an existing regular
 // file (anything else is refused before it could block: a directory, pipe or device);
-// 'w' read/write of a new file (an existing one of that name is refused).
+// 'w' read/write of a new file (an existing one of that name is refused); 'n' the same for
+// a name that is already the file system's own (a work file that the compiler names beside
+// a found directory), which is never looked up ignoring case.
 int openFile(const std::string& name, char mode);          // handle or -1
 long readFile(int handle, void* buffer, long count);       // bytes read or -1
 long writeFile(int handle, const void* data, long count);  // bytes written or -1

@@ -172,6 +172,7 @@ int openFile(const std::string& name, char mode) {
       flags |= _O_RDWR;
       break;
     case 'w':
+    case 'n':
       access |= GENERIC_WRITE;
       disposition = CREATE_NEW;
       flags |= _O_RDWR;
