@@ -320,23 +320,6 @@ void currentDosDateTimeUtc(uint16_t& date, uint16_t& time) {
 
 bool stdoutIsConsole() { return isatty(1) != 0; }
 
-bool readConsoleLine(std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = std::getchar()) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line.push_back(char(c));
-  }
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  return any;
-}
-
-void writeStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void flushStdout() { std::fflush(stdout); }
-
 int runSelf(const std::vector<std::string>& args, const std::string& setting, int& errorNumber) {
   std::fflush(stdout);
   std::vector<char*> argv;
@@ -382,26 +365,6 @@ int processId() { return int(getpid()); }
 const char* environment(const char* name) { return std::getenv(name); }
 
 void yieldProcessor() {}
-
-void Cleanup::addFile(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  files_.push_back(name);
-}
-
-void Cleanup::dropFile(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::erase(files_, name);
-}
-
-void Cleanup::addMove(const std::string& from, const std::string& back) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  moves_.emplace_back(from, back);
-}
-
-void Cleanup::dropMove(const std::string& from) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::erase_if(moves_, [&](const auto& m) { return m.first == from; });
-}
 
 void Cleanup::undo() {
   std::lock_guard<std::mutex> lock(mutex_);

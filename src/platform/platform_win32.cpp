@@ -383,23 +383,6 @@ bool stdoutIsConsole() {
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
-bool readConsoleLine(std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = std::getchar()) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line.push_back(char(c));
-  }
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  return any;
-}
-
-void writeStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void flushStdout() { std::fflush(stdout); }
-
 // The environment block of a child: this process's variables with `setting` ("NAME=value")
 // replacing one of the same name (compared ignoring case, as Windows names variables).
 std::wstring childEnvironment(const std::string& setting) {
@@ -463,26 +446,6 @@ const char* environment(const char* name) { return std::getenv(name); }
 // The zero-length sleep after each procedure lets other programs run on the single
 // processors of old; a preemptive scheduler needs none, and it only costs time.
 void yieldProcessor() {}
-
-void Cleanup::addFile(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  files_.push_back(name);
-}
-
-void Cleanup::dropFile(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::erase(files_, name);
-}
-
-void Cleanup::addMove(const std::string& from, const std::string& back) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  moves_.emplace_back(from, back);
-}
-
-void Cleanup::dropMove(const std::string& from) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::erase_if(moves_, [&](const auto& m) { return m.first == from; });
-}
 
 void Cleanup::undo() {
   std::lock_guard<std::mutex> lock(mutex_);
