@@ -71,18 +71,49 @@ const std::vector<uint32_t>* entriesTo(FixupTable& t, int32_t dest) {
   return found == t.byDest.end() ? nullptr : &found->second;
 }
 
-// The active entries that go to `dest`, in table order; the index forgets them.
-std::vector<uint32_t> takeEntriesTo(FixupTable& t, int32_t dest) {
-  std::vector<uint32_t> taken;
-  if (isPosition(dest) && t.positionsMoved) reindexPositions(t);
-  auto found = t.byDest.find(dest);
-  if (found == t.byDest.end()) return taken;
-  for (uint32_t i : found->second)
-    if (i < t.entries.size() && t.entries[i].active && t.entries[i].dest == dest) taken.push_back(i);
+// Takes the active entries that go to `from` out of the index, sends those that `redirect`
+// says (from the entry, a new destination or `from` itself) to where it says, and indexes
+// them there: one pass over the entries.
+template <typename Redirect>
+void moveEntries(FixupTable& t, int32_t from, Redirect redirect);
+
+// Indexes entries that now all go to `dest`. A list joins the one already there by moving
+// the shorter into the longer, so that entries redirected together again and again (a
+// jump landing on a jump that lands on a jump ...) are not indexed one by one each time.
+void indexEntries(FixupTable& t, std::vector<uint32_t>&& list, int32_t dest) {
+  if (list.empty() || (isPosition(dest) && t.positionsMoved)) return;
+  std::vector<uint32_t>& indexed = t.byDest[dest];
+  if (indexed.size() < list.size()) std::swap(indexed, list);
+  indexed.insert(indexed.end(), list.begin(), list.end());
+}
+
+template <typename Redirect>
+void moveEntries(FixupTable& t, int32_t from, Redirect redirect) {
+  if (isPosition(from) && t.positionsMoved) reindexPositions(t);
+  auto found = t.byDest.find(from);
+  if (found == t.byDest.end()) return;
+  std::vector<uint32_t> list = std::move(found->second);
   t.byDest.erase(found);
-  std::sort(taken.begin(), taken.end());
-  taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-  return taken;
+  // Most moves send every entry to one place: the list itself is indexed there; entries
+  // that go elsewhere are indexed one by one.
+  int32_t common = 0;
+  bool haveCommon = false;
+  size_t kept = 0;
+  for (uint32_t i : list) {
+    if (i >= t.entries.size()) continue;
+    Fixup& f = t.entries[i];
+    if (!f.active || f.dest != from) continue;
+    int32_t to = redirect(f);
+    f.dest = to;
+    if (!haveCommon) {
+      common = to;
+      haveCommon = true;
+    }
+    if (to == common) list[kept++] = i;
+    else indexEntry(t, i);
+  }
+  list.resize(kept);
+  if (haveCommon) indexEntries(t, std::move(list), common);
 }
 
 // Shortened jumps so far, by their original origins in the unit (from `first` on), for the
@@ -254,10 +285,7 @@ int32_t markPosition(CodeBuffer& cb, int32_t kind, int32_t pos) {
 }
 
 void resolveChain(FixupTable& table, int32_t id, int32_t pos) {
-  for (uint32_t i : takeEntriesTo(table, id)) {
-    table.entries[i].dest = pos;
-    indexEntry(table, i);
-  }
+  moveEntries(table, id, [pos](const Fixup&) { return pos; });
 }
 
 void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id) {
@@ -343,13 +371,11 @@ int32_t emitJump(CodeBuffer& cb, int op, int32_t target, bool fold) {
   // A jump that lands where this one starts may as well go where this one goes (same
   // condition, or this one always jumps), or just past it (opposite condition).
   int32_t past = cb.codePos;
-  FixupTable& unit = cb.unitFixups;
-  for (uint32_t i : takeEntriesTo(unit, start)) {
-    Fixup& f = unit.entries[i];
-    if (f.kind == op || op == OP_JMP) f.dest = dest;
-    else if (f.kind == inverseJump(op)) f.dest = past;
-    indexEntry(unit, i);
-  }
+  moveEntries(cb.unitFixups, start, [op, dest, past, start](const Fixup& f) {
+    if (f.kind == op || op == OP_JMP) return dest;
+    if (f.kind == inverseJump(op)) return past;
+    return start;
+  });
   return dest;
 }
 
