@@ -180,11 +180,19 @@ struct FixupTable {
   int32_t nextChain = FIRST_CHAIN + 1;  // last identifier handed out
   int32_t breakChain = 0;               // unit table: exit chain of the innermost loop
   int32_t continuePos = 0;              // unit table: where `continue` jumps to
-  // The entries by destination (chain identifier or position), so that resolving a chain or
-  // finding the jumps to a place does not search the table. Positions that were moved
-  // since are indexed again when they are next looked up.
-  std::unordered_map<int32_t, std::vector<uint32_t>> byDest;
-  bool positionsMoved = false;
+  // Entries that go to the same place (chain identifier or position) form a group, and a
+  // group moves as a whole: resolving a chain, or threading the jumps that land on a jump,
+  // changes one group's destination instead of every entry's. The destination of entry i
+  // is groups[groupOf[i]].dest (fixupDest); the entries' own `dest` fields are brought up
+  // to date when the table is resolved.
+  struct Group {
+    int32_t dest;
+    std::vector<uint32_t> members;  // may still hold entries that were dropped since
+  };
+  std::vector<Group> groups;
+  std::vector<uint32_t> groupOf;                  // per entry
+  std::unordered_map<int32_t, uint32_t> groupAt;  // destination -> its group
+  bool positionsMoved = false;  // groups were shifted: groupAt is rebuilt when next used
 };
 
 struct LineRecord {
@@ -298,6 +306,8 @@ int32_t addProgramFixup(CodeBuffer& cb, int32_t origin, int32_t dest);
 // can reach, so no peephole rule looks across it.
 int32_t markPosition(CodeBuffer& cb, int32_t kind, int32_t pos);
 void resolveChain(FixupTable& table, int32_t id, int32_t pos);
+// Where entry i of the table goes (a position, or a chain identifier while unknown).
+int32_t fixupDest(const FixupTable& table, uint32_t i);
 // The jumps of a chain land here: a place a jump can reach, so no peephole rule looks
 // across it.
 void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id);

@@ -47,73 +47,80 @@ void reportAtEntry(CodeBuffer& cb, DiagId id, const Fixup& f) {
 
 bool isPatchable(const Fixup& f) { return f.active && f.origin != -1; }
 
-// ---- The index of destinations ---------------------------------------------------------
+// ---- Groups of entries by destination -------------------------------------------------
 
 bool isPosition(int32_t dest) { return dest >= 0; }
 
-void indexEntry(FixupTable& t, uint32_t i) {
-  int32_t dest = t.entries[i].dest;
-  if (isPosition(dest) && t.positionsMoved) return;  // indexed with the others when looked up
-  t.byDest[dest].push_back(i);
+// Moves the members of group `from` into group `into` (both in use); returns the group that
+// holds them all, which is the larger one, so that an entry changes groups a few times at
+// most however often its group moves. The caller says where the joined group is.
+uint32_t joinGroups(FixupTable& t, uint32_t from, uint32_t into) {
+  if (from == into) return into;
+  if (t.groups[from].members.size() > t.groups[into].members.size()) std::swap(from, into);
+  std::vector<uint32_t>& moving = t.groups[from].members;
+  std::vector<uint32_t>& staying = t.groups[into].members;
+  for (uint32_t i : moving)
+    if (t.groupOf[i] == from) {
+      t.groupOf[i] = into;
+      staying.push_back(i);
+    }
+  moving.clear();
+  moving.shrink_to_fit();
+  return into;
 }
 
-// Positions moved by shifts are indexed anew; chain identifiers never move.
-void reindexPositions(FixupTable& t) {
-  std::erase_if(t.byDest, [](const auto& entry) { return isPosition(entry.first); });
-  for (uint32_t i = 0; i < t.entries.size(); ++i)
-    if (t.entries[i].active && isPosition(t.entries[i].dest)) t.byDest[t.entries[i].dest].push_back(i);
+// After shifts, the groups are found by their destinations anew; groups that came to the
+// same place are joined.
+void reindexGroups(FixupTable& t) {
+  t.groupAt.clear();
+  for (uint32_t g = 0; g < t.groups.size(); ++g) {
+    if (t.groups[g].members.empty()) continue;
+    auto [at, made] = t.groupAt.try_emplace(t.groups[g].dest, g);
+    if (!made) at->second = joinGroups(t, g, at->second);
+  }
   t.positionsMoved = false;
 }
 
-const std::vector<uint32_t>* entriesTo(FixupTable& t, int32_t dest) {
-  if (isPosition(dest) && t.positionsMoved) reindexPositions(t);
-  auto found = t.byDest.find(dest);
-  return found == t.byDest.end() ? nullptr : &found->second;
+// The group at `dest`, or -1. Chain identifiers never move, so only positions need the
+// groups found anew after shifts.
+int64_t groupAtDest(FixupTable& t, int32_t dest) {
+  if (isPosition(dest) && t.positionsMoved) reindexGroups(t);
+  auto found = t.groupAt.find(dest);
+  return found == t.groupAt.end() ? -1 : int64_t(found->second);
 }
 
-// Takes the active entries that go to `from` out of the index, sends those that `redirect`
-// says (from the entry, a new destination or `from` itself) to where it says, and indexes
-// them there: one pass over the entries.
-template <typename Redirect>
-void moveEntries(FixupTable& t, int32_t from, Redirect redirect);
-
-// Indexes entries that now all go to `dest`. A list joins the one already there by moving
-// the shorter into the longer, so that entries redirected together again and again (a
-// jump landing on a jump that lands on a jump ...) are not indexed one by one each time.
-void indexEntries(FixupTable& t, std::vector<uint32_t>&& list, int32_t dest) {
-  if (list.empty() || (isPosition(dest) && t.positionsMoved)) return;
-  std::vector<uint32_t>& indexed = t.byDest[dest];
-  if (indexed.size() < list.size()) std::swap(indexed, list);
-  indexed.insert(indexed.end(), list.begin(), list.end());
+// Puts group g (taken from its place) at `dest`, joining the group already there.
+void placeGroup(FixupTable& t, uint32_t g, int32_t dest) {
+  if (isPosition(dest) && t.positionsMoved) reindexGroups(t);
+  auto [at, made] = t.groupAt.try_emplace(dest, g);
+  if (!made) at->second = joinGroups(t, g, at->second);
+  t.groups[at->second].dest = dest;
 }
 
-template <typename Redirect>
-void moveEntries(FixupTable& t, int32_t from, Redirect redirect) {
-  if (isPosition(from) && t.positionsMoved) reindexPositions(t);
-  auto found = t.byDest.find(from);
-  if (found == t.byDest.end()) return;
-  std::vector<uint32_t> list = std::move(found->second);
-  t.byDest.erase(found);
-  // Most moves send every entry to one place: the list itself is indexed there; entries
-  // that go elsewhere are indexed one by one.
-  int32_t common = 0;
-  bool haveCommon = false;
-  size_t kept = 0;
-  for (uint32_t i : list) {
-    if (i >= t.entries.size()) continue;
-    Fixup& f = t.entries[i];
-    if (!f.active || f.dest != from) continue;
-    int32_t to = redirect(f);
-    f.dest = to;
-    if (!haveCommon) {
-      common = to;
-      haveCommon = true;
-    }
-    if (to == common) list[kept++] = i;
-    else indexEntry(t, i);
-  }
-  list.resize(kept);
-  if (haveCommon) indexEntries(t, std::move(list), common);
+// Takes group g away from its destination.
+void liftGroup(FixupTable& t, uint32_t g) { t.groupAt.erase(t.groups[g].dest); }
+
+// Adds entry i to the group of its destination.
+void groupEntry(FixupTable& t, uint32_t i, int32_t dest) {
+  if (isPosition(dest) && t.positionsMoved) reindexGroups(t);
+  auto [at, made] = t.groupAt.try_emplace(dest, uint32_t(t.groups.size()));
+  if (made) t.groups.push_back({dest, {}});
+  t.groups[at->second].members.push_back(i);
+  if (t.groupOf.size() <= i) t.groupOf.resize(size_t(i) + 1);
+  t.groupOf[i] = at->second;
+}
+
+// Brings every entry's `dest` field up to date with its group.
+void settleDests(FixupTable& t) {
+  for (uint32_t i = 0; i < t.entries.size(); ++i) t.entries[i].dest = t.groups[t.groupOf[i]].dest;
+}
+
+// Groups the entries anew from their `dest` fields (after these were changed directly).
+void regroup(FixupTable& t) {
+  t.groups.clear();
+  t.groupAt.clear();
+  t.positionsMoved = false;
+  for (uint32_t i = 0; i < t.entries.size(); ++i) groupEntry(t, i, t.entries[i].dest);
 }
 
 // Shortened jumps so far, by their original origins in the unit (from `first` on), for the
@@ -175,12 +182,13 @@ void shortenJumps(CodeBuffer& cb) {
     if (isPosition(pos)) pos -= removed.before(pos);
   };
   for (FixupTable* table : {&cb.unitFixups, &cb.programFixups}) {
+    settleDests(*table);
     for (Fixup& f : table->entries) {
       if (!f.active) continue;
       move(f.origin);
       move(f.dest);
     }
-    table->positionsMoved = true;
+    regroup(*table);
   }
   for (LineRecord& l : cb.lines) move(l.offset);
 }
@@ -246,7 +254,9 @@ void resetTable(FixupTable& table) {
   table.entries.clear();
   table.nextChain = FIRST_CHAIN + 1;
   table.breakChain = 0;
-  table.byDest.clear();
+  table.groups.clear();
+  table.groupOf.clear();
+  table.groupAt.clear();
   table.positionsMoved = false;
 }
 
@@ -272,7 +282,7 @@ int32_t addFixup(CodeBuffer& cb, FixupTable& table, int32_t kind, int32_t origin
   Fixup f{1, kind, origin, dest, 0, 0, 0};
   if (cb.diag.tokenPosition) cb.diag.tokenPosition(f.srcFile, f.srcLine, f.srcColumn);
   table.entries.push_back(f);
-  indexEntry(table, uint32_t(table.entries.size() - 1));
+  groupEntry(table, uint32_t(table.entries.size() - 1), dest);
   return dest;
 }
 
@@ -285,8 +295,13 @@ int32_t markPosition(CodeBuffer& cb, int32_t kind, int32_t pos) {
 }
 
 void resolveChain(FixupTable& table, int32_t id, int32_t pos) {
-  moveEntries(table, id, [pos](const Fixup&) { return pos; });
+  int64_t g = groupAtDest(table, id);
+  if (g < 0 || id == pos) return;
+  liftGroup(table, uint32_t(g));
+  placeGroup(table, uint32_t(g), pos);
 }
+
+int32_t fixupDest(const FixupTable& table, uint32_t i) { return table.groups[table.groupOf[i]].dest; }
 
 void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id) {
   resolveChain(table, id, cb.codePos);
@@ -294,20 +309,19 @@ void placeChain(CodeBuffer& cb, FixupTable& table, int32_t id) {
 }
 
 bool chainHasEntries(CodeBuffer& cb, int32_t pos) {
-  if (const std::vector<uint32_t>* list = entriesTo(cb.unitFixups, pos))
-    for (uint32_t i : *list)
-      if (i < cb.unitFixups.entries.size() && cb.unitFixups.entries[i].active &&
-          cb.unitFixups.entries[i].dest == pos)
-        return true;
+  FixupTable& t = cb.unitFixups;
+  int64_t g = groupAtDest(t, pos);
+  if (g < 0) return false;
+  for (uint32_t i : t.groups[size_t(g)].members)
+    if (t.groupOf[i] == uint32_t(g) && t.entries[i].active) return true;
   return false;
 }
 
 void shiftPositions(CodeBuffer& cb, FixupTable& table, int32_t after, int32_t delta) {
-  for (Fixup& f : table.entries) {
-    if (!f.active) continue;
-    if (f.origin > after) f.origin += delta;
-    if (f.dest > after) f.dest += delta;
-  }
+  for (Fixup& f : table.entries)
+    if (f.active && f.origin > after) f.origin += delta;
+  for (FixupTable::Group& g : table.groups)
+    if (!g.members.empty() && g.dest > after) g.dest += delta;
   table.positionsMoved = true;
   if (&table == &cb.unitFixups)
     for (LineRecord& l : cb.lines)
@@ -326,8 +340,10 @@ void dropLastFixup(CodeBuffer& cb) {
     return;
   }
   uint32_t last = uint32_t(table.entries.size() - 1);
-  auto found = table.byDest.find(table.entries.back().dest);
-  if (found != table.byDest.end()) std::erase(found->second, last);
+  std::vector<uint32_t>& members = table.groups[table.groupOf[last]].members;
+  auto found = std::find(members.rbegin(), members.rend(), last);
+  if (found != members.rend()) members.erase(std::next(found).base());
+  table.groupOf.pop_back();
   table.entries.pop_back();
 }
 
@@ -371,11 +387,28 @@ int32_t emitJump(CodeBuffer& cb, int op, int32_t target, bool fold) {
   // A jump that lands where this one starts may as well go where this one goes (same
   // condition, or this one always jumps), or just past it (opposite condition).
   int32_t past = cb.codePos;
-  moveEntries(cb.unitFixups, start, [op, dest, past, start](const Fixup& f) {
-    if (f.kind == op || op == OP_JMP) return dest;
-    if (f.kind == inverseJump(op)) return past;
-    return start;
-  });
+  FixupTable& unit = cb.unitFixups;
+  int64_t landing = groupAtDest(unit, start);
+  if (landing >= 0) {
+    uint32_t g = uint32_t(landing);
+    if (op == OP_JMP) {
+      liftGroup(unit, g);
+      placeGroup(unit, g, dest);
+    } else {
+      // Only the jumps of the same condition follow, those of the opposite one go past.
+      std::vector<uint32_t> staying, toDest, toPast;
+      for (uint32_t i : unit.groups[g].members) {
+        if (unit.groupOf[i] != g || !unit.entries[i].active) continue;
+        int32_t kind = unit.entries[i].kind;
+        if (kind == op) toDest.push_back(i);
+        else if (kind == inverseJump(op)) toPast.push_back(i);
+        else staying.push_back(i);
+      }
+      unit.groups[g].members = std::move(staying);
+      for (uint32_t i : toDest) groupEntry(unit, i, dest);
+      for (uint32_t i : toPast) groupEntry(unit, i, past);
+    }
+  }
   return dest;
 }
 
@@ -383,6 +416,7 @@ void resolveUnit(CodeBuffer& cb) {
   if (cb.diag.errorCount > 0) return;
   const int32_t oldEnd = cb.codePos;
   cb.unitSize = oldEnd - cb.unitStart;
+  settleDests(cb.unitFixups);
   checkEntries(cb, cb.unitFixups);
   shortenJumps(cb);
   patchRelative(cb, oldEnd);
@@ -390,6 +424,7 @@ void resolveUnit(CodeBuffer& cb) {
 
 void resolveProgram(CodeBuffer& cb) {
   if (cb.diag.errorCount > 0) return;
+  settleDests(cb.programFixups);
   checkEntries(cb, cb.programFixups);
   patchAbsolute(cb);
 }

@@ -174,7 +174,7 @@ TEST_F(Calls, MenuOrIntegerPassesAnIntegerByValueForThatArgumentOnly) {
   // A placed menu's position is recorded in the program table all the same.
   ASSERT_EQ(before + 2, code().programFixups.entries.size());
   EXPECT_EQ(1, code().programFixups.entries[before].origin);
-  EXPECT_EQ(0x1234, code().programFixups.entries[before].dest);
+  EXPECT_EQ(0x1234, fixupDest(code().programFixups, before));
   EXPECT_EQ(12, code().programFixups.entries[before + 1].origin);
 }
 
@@ -200,8 +200,8 @@ TEST_F(Calls, ProceduresNotCompiledYetWaitOnTheirChain) {
   int low = later->address & 0xFF, high = (later->address >> 8) & 0xFF;
   EXPECT_EQ((Bytes{OP_CALL, low, high, OP_CALL, low, high}), bytes);
   ASSERT_EQ(before + 2, code().programFixups.entries.size());
-  EXPECT_EQ(later->address, code().programFixups.entries[before].dest);
-  EXPECT_EQ(later->address, code().programFixups.entries[before + 1].dest);
+  EXPECT_EQ(later->address, fixupDest(code().programFixups, before));
+  EXPECT_EQ(later->address, fixupDest(code().programFixups, before + 1));
 }
 
 TEST_F(Calls, CommandsOfMenuItemsAndCmdmapSlots) {

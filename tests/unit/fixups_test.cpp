@@ -145,20 +145,20 @@ TEST_F(FixupTest, AJumpLandingOnAJumpIsThreaded) {
     beginUnitAt(0);
     emitJump(code(), c.first, -1, false);
     int32_t start = code().codePos;
-    resolveChain(code().unitFixups, code().unitFixups.entries[0].dest, start);
+    resolveChain(code().unitFixups, fixupDest(code().unitFixups, 0), start);
     int32_t target = emitJump(code(), c.second, -1, false);
     int32_t expected = c.lands == SAME ? target : c.lands == PAST ? start + 3 : start;
-    EXPECT_EQ(code().unitFixups.entries[0].dest, expected) << c.first << " then " << c.second;
+    EXPECT_EQ(fixupDest(code().unitFixups, 0), expected) << c.first << " then " << c.second;
   }
 
   // In value context nothing is threaded.
   beginUnitAt(0);
   emitJump(code(), OP_JZ, -1, false);
-  resolveChain(code().unitFixups, code().unitFixups.entries[0].dest, code().codePos);
+  resolveChain(code().unitFixups, fixupDest(code().unitFixups, 0), code().codePos);
   code().valueContext = true;
   emitJump(code(), OP_JMP, -1, false);
   code().valueContext = false;
-  EXPECT_EQ(code().unitFixups.entries[0].dest, 3);
+  EXPECT_EQ(fixupDest(code().unitFixups, 0), 3);
 }
 
 TEST_F(FixupTest, ChainsCollectJumpsUntilTheirPlaceIsKnown) {
@@ -213,7 +213,7 @@ TEST_F(FixupTest, ShorteningMovesRecordedPositionsInBothTables) {
   resolveUnit(code());
   EXPECT_EQ(emitted(3), (Bytes{OP_JZS, 4, OP_CALL, 0xFC, 0xFF, OP_RET}));
   EXPECT_EQ(code().programFixups.entries[0].origin, 6);
-  EXPECT_EQ(code().unitFixups.entries[1].dest, loopHead - 1);
+  EXPECT_EQ(fixupDest(code().unitFixups, 1), loopHead - 1);
   EXPECT_EQ(lastLineOffset(), 5);  // moved down with the code behind the short jump
 
   // The procedure is placed later; its address is patched at the shifted operand.
@@ -240,7 +240,7 @@ TEST_F(FixupTest, RemovingAnEmptyFrameShiftsPendingProgramEntries) {
   EXPECT_EQ(lastLineOffset(), 10);
   EXPECT_EQ(code().codePos, 16);
   EXPECT_EQ(code().programFixups.entries[0].origin, 11);
-  EXPECT_EQ(code().unitFixups.entries[0].dest, 10);
+  EXPECT_EQ(fixupDest(code().unitFixups, 0), 10);
 
   // The p().unit is placed at 10 and another p().unit calls it, then the pending call is patched.
   resolveChain(code().programFixups, later, 10);
